@@ -1,0 +1,370 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+
+namespace bw {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(std::unique_ptr<Services> services)
+    : services_(std::move(services)),
+      assets_(std::make_unique<AssetLoader>()),
+      tweens_(std::make_unique<TweenManager>()) {
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", *this);
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    // Objects first: their onDestroy may still reach subsystems and services.
+    if (active_) {
+        for (auto& r : active_->roots_)
+            r->markDestroyed();
+        active_.reset();
+    }
+    for (auto& r : persistent_->roots_)
+        r->markDestroyed();
+    persistent_.reset();
+    invokes_.clear();
+    tweens_.reset();
+    subsystems_.clear();
+    assets_.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    return *gCurrent;
+}
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
+
+void Engine::setScreenSize(int widthPixels, int heightPixels) {
+    screen_ = {static_cast<float>(std::max(1, widthPixels)),
+               static_cast<float>(std::max(1, heightPixels))};
+    // Match width and height half each (logarithmic average), so a 4:3 tablet and a 19.5:9
+    // phone both keep the art at a sensible size and anchors keep edges at edges.
+    float lw = std::log2(screen_.x / kReferenceResolution.x);
+    float lh = std::log2(screen_.y / kReferenceResolution.y);
+    scale_ = std::pow(2.0f, lerp(lw, lh, 0.5f));
+}
+
+Vec2 Engine::screenToWorld(Vec2 p) const {
+    return {p.x / scale_, (screen_.y - p.y) / scale_};
+}
+Vec2 Engine::worldToScreen(Vec2 w) const {
+    return {w.x * scale_, screen_.y - w.y * scale_};
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(const std::string& name, SceneEntry entry) {
+    catalogue_[name] = std::move(entry);
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        logError("Scene '" + name + "' couldn't be loaded: it is not in the catalogue");
+        return;
+    }
+    pendingLoad_ = name;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->scene_ = name;
+    if (!hasScene(name)) {
+        logError("Scene '" + name + "' couldn't be loaded: it is not in the catalogue");
+        return load;
+    }
+    const auto& keys = catalogue_[name].preload;
+    load->preloadTotal_ = keys.size();
+    std::weak_ptr<SceneLoad> weak = load;
+    for (const auto& key : keys) {
+        assets_->loadPictures(key, [weak](const AssetLoadHandle& h) {
+            if (auto l = weak.lock()) {
+                ++l->preloaded_;
+                l->held_.push_back(h);
+            }
+        });
+    }
+    asyncLoad_ = load;
+    return load;
+}
+
+void Engine::updateAsyncLoad() {
+    if (!asyncLoad_) return;
+    auto& l = *asyncLoad_;
+    float ready = l.preloadTotal_ == 0
+                      ? 1.0f
+                      : static_cast<float>(l.preloaded_) / static_cast<float>(l.preloadTotal_);
+    l.progress_ = std::max(l.progress_, 0.9f * ready);
+    if (ready >= 1.0f && l.allow_) {
+        auto load = asyncLoad_;
+        asyncLoad_.reset();
+        replaceScene(load->scene_);
+        load->progress_ = 1.0f;
+        load->done_ = true;
+        load->held_.clear();
+    }
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    if (!hasScene(name)) {
+        logError("Scene '" + name + "' couldn't be loaded: it is not in the catalogue");
+        return;
+    }
+    replaceScene(name);
+}
+
+void Engine::replaceScene(const std::string& name) {
+    for (auto& s : subsystems_)
+        s->sceneUnloading(*this);
+    if (active_) {
+        for (std::size_t i = 0; i < active_->roots_.size(); ++i)
+            active_->roots_[i]->markDestroyed();
+        active_.reset();
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.owner; });
+    tweens_->purge();
+    active_ = std::make_unique<Scene>(name, *this);
+    active_->building_ = true;
+    catalogue_[name].builder(*active_);
+    active_->building_ = false;
+    ++sceneLoads_;
+    wakeScene(*active_);
+}
+
+void Engine::wakeScene(Scene& scene) {
+    // Index loop: an awake may move its object to the persistent scene or destroy it.
+    std::vector<Ref<GameObject>> roots;
+    for (auto& r : scene.roots_)
+        roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (r) r->wakeComponents();
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.root();
+    if (root.scene_ == persistent_.get()) return;
+    Scene* from = root.scene_;
+    if (!from) return;
+    auto self = from->release(root);
+    if (self) persistent_->adopt(std::move(self));
+}
+
+// ---------------------------------------------------------------- objects
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<std::pair<int, GameObject*>> ordered;
+    auto add = [&](const Scene* s, int base) {
+        if (!s) return;
+        for (auto& r : s->roots_) {
+            auto* canvas = r->getComponent<Canvas>();
+            ordered.emplace_back(base + (canvas ? canvas->sortingOrder : 0), r.get());
+        }
+    };
+    add(active_.get(), 0);
+    add(persistent_.get(), 0);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<GameObject*> out;
+    for (auto& [order, o] : ordered)
+        out.push_back(o);
+    return out;
+}
+
+namespace {
+GameObject* findIn(GameObject* o, std::string_view name) {
+    if (!o->activeSelf() || o->destroyPending()) return nullptr;
+    if (o->name() == name) return o;
+    for (auto& ch : o->children())
+        if (auto* f = findIn(ch.get(), name)) return f;
+    return nullptr;
+}
+void findAllIn(GameObject* o, std::string_view name, std::vector<GameObject*>& out) {
+    if (!o->activeSelf() || o->destroyPending()) return;
+    if (o->name() == name) out.push_back(o);
+    for (auto& ch : o->children())
+        findAllIn(ch.get(), name, out);
+}
+}  // namespace
+
+GameObject* Engine::find(std::string_view name) const {
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+        if (!s) continue;
+        for (auto& r : s->roots_)
+            if (auto* f = findIn(r.get(), name)) return f;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAll(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+        if (!s) continue;
+        for (auto& r : s->roots_)
+            findAllIn(r.get(), name, out);
+    }
+    return out;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    destroyQueue_.emplace_back(&object);
+    object.markDestroyed();
+}
+
+void Engine::destroy(Component& component) {
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void Engine::flushDestroys() {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& ref : components) {
+        Component* c = ref.get();
+        if (!c) continue;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->onDisable();
+        }
+        if (c->awoken_) c->onDestroy();
+        cancelInvokes(*c, nullptr);
+        auto& list = c->owner_->components_;
+        std::erase_if(list, [c](auto& p) { return p.get() == c; });
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : objects) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        auto owned = o->detach();  // freed here, with its children
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.owner; });
+}
+
+std::vector<Component*> Engine::liveComponents() const {
+    std::vector<Component*> out;
+    auto walk = [&out](auto&& self, GameObject* o) -> void {
+        if (!o->activeSelf() || o->destroyPending()) return;
+        for (auto& c : o->components_)
+            if (c->enabled_) out.push_back(c.get());
+        for (auto& ch : o->children_)
+            self(self, ch.get());
+    };
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+        if (!s) continue;
+        for (auto& r : s->roots_)
+            walk(walk, r.get());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- timed calls
+
+void Engine::scheduleInvoke(Component& owner, const std::string& name, double due) {
+    invokes_.push_back({Ref<Component>(&owner), &owner, name, due, ++invokeSeq_});
+}
+
+void Engine::cancelInvokes(const Component& owner, const std::string* name) {
+    std::erase_if(invokes_, [&](const PendingInvoke& p) {
+        return p.key == &owner && (!name || p.name == *name);
+    });
+}
+
+bool Engine::hasInvoke(const Component& owner, const std::string* name) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
+        return p.key == &owner && p.owner && (!name || p.name == *name);
+    });
+}
+
+void Engine::runTimers() {
+    constexpr double kEpsilon = 1e-5;
+    double now = clock_.time();
+    std::uint64_t horizon = invokeSeq_;  // calls made while running wait for the next frame
+    for (;;) {
+        auto best = invokes_.end();
+        for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
+            if (it->seq > horizon || it->due > now + kEpsilon) continue;
+            if (best == invokes_.end() || it->due < best->due ||
+                (it->due == best->due && it->seq < best->seq))
+                best = it;
+        }
+        if (best == invokes_.end()) break;
+        PendingInvoke call = std::move(*best);
+        invokes_.erase(best);
+        if (Component* c = call.owner.get()) {
+            if (!c->owner_->destroyPending()) c->callOp(call.name);
+        }
+    }
+}
+
+void Engine::runRoutines(WaitKind phase) {
+    double now = clock_.time();
+    long frame = clock_.frameCount();
+    std::vector<Ref<Component>> owners;
+    for (Component* c : liveComponents())
+        if (c->hasRoutines()) owners.emplace_back(c);
+    // Inactive-but-enabled components were already stopped on deactivation.
+    for (auto& ref : owners)
+        if (Component* c = ref.get()) c->resumeRoutines(phase, now, frame);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::step(double realSeconds) {
+    gCurrent = this;
+    inFrame_ = true;
+    clock_.beginFrame(realSeconds);
+    assets_->deliverCompletions();
+    for (auto& s : subsystems_)
+        s->beginFrame(*this);
+    for (auto& s : subsystems_)
+        s->physicsStep(*this);
+
+    for (Component* c : liveComponents()) {
+        if (!c->started_ && c->awoken_ && !c->owner_->destroyPending() &&
+            c->owner_->activeInHierarchy()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    for (Component* c : liveComponents())
+        if (c->started_ && !c->owner_->destroyPending()) c->update();
+    runTimers();
+    runRoutines(WaitKind::None);
+    tweens_->update(clock_.deltaTime());
+    for (auto& s : subsystems_)
+        s->afterUpdate(*this);
+    for (Component* c : liveComponents())
+        if (c->started_ && !c->owner_->destroyPending()) c->lateUpdate();
+    for (auto& s : subsystems_)
+        s->render(*this);
+    runRoutines(WaitKind::EndOfFrame);
+    for (auto& s : subsystems_)
+        s->endFrame(*this);
+
+    flushDestroys();
+    updateAsyncLoad();
+    if (pendingLoad_) {
+        std::string name = *pendingLoad_;
+        pendingLoad_.reset();
+        replaceScene(name);
+    }
+    inFrame_ = false;
+}
+
+void Engine::stepFrames(int frames, double realStart) {
+    for (int i = 0; i < frames; ++i)
+        step(realStart + i * Clock::kFixedStep);
+}
+
+}  // namespace bw

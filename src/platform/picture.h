@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace bw {
+
+// RGBA8 pixels, top row first, as PNG and SDL keep them.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    PixelBuffer() = default;
+    PixelBuffer(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w * h * 4), 0) {}
+    std::uint8_t* at(int x, int y) {
+        return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)) *
+                     4];
+    }
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)) *
+                     4];
+    }
+};
+
+// A picture: a file (PNG or SVG, decoded by the renderer at the size it is drawn) or pixels
+// that the app writes (the drawing canvas, camera frames, a captured photo).
+class Picture {
+  public:
+    static std::shared_ptr<Picture> fromFile(std::filesystem::path file, std::string name,
+                                             Vec2 naturalSize);
+    static std::shared_ptr<Picture> fromPixels(std::string name, PixelBuffer pixels);
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& file() const { return file_; }
+    bool isVector() const { return file_.extension() == ".svg"; }
+    Vec2 size() const { return size_; }  // natural size in canvas units
+
+    // Pixel pictures: read and write, then apply() to have the renderer upload them again.
+    bool hasPixels() const { return pixels_ != nullptr; }
+    PixelBuffer& pixels() { return *pixels_; }
+    const PixelBuffer& pixels() const { return *pixels_; }
+    void apply() { ++version_; }
+    std::uint64_t version() const { return version_; }
+    void resize(int width, int height);
+
+  private:
+    std::string name_;
+    std::filesystem::path file_;
+    Vec2 size_;
+    std::unique_ptr<PixelBuffer> pixels_;
+    std::uint64_t version_ = 1;
+};
+
+using Sprite = std::shared_ptr<Picture>;
+
+// Natural size of a PNG (its header) or an SVG (width/height, else viewBox); nothing when the
+// file is missing or not a picture.
+std::optional<Vec2> readPictureSize(const std::filesystem::path& file);
+
+}  // namespace bw

@@ -1,0 +1,34 @@
+#include "platform/routine.h"
+
+#include <exception>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace bw {
+
+void Routine::promise_type::unhandled_exception() {
+    logError("A routine threw; the app cannot go on safely");
+    std::terminate();
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wait = WaitKind::Seconds;
+    p.untilTime = Engine::current().clock().time() + static_cast<double>(seconds);
+}
+
+void WaitNextFrame::await_suspend(Routine::Handle h) const {
+    h.promise().wait = WaitKind::NextFrame;
+}
+
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
+    h.promise().wait = WaitKind::EndOfFrame;
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    h.promise().wait = WaitKind::Until;
+    h.promise().condition = condition;
+}
+
+}  // namespace bw
