@@ -1,0 +1,512 @@
+// Checks the committed assets: the catalogue, every file under assets/, the translation tables
+// and the learning boards' pictures and voices. Prints one line per problem, a voice coverage
+// table and the total size; exits non-zero on any problem.
+//
+// Usage: content_check <assets folder>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::uintmax_t kMaxAssetBytes = 15u * 1024u * 1024u;
+const std::vector<std::string> kLanguages = {"en", "fr", "de", "es"};
+const std::string kLanguageRoot = "Assets/Games/Languages/";
+
+// The SVG loader (nanosvg) draws none of these; a picture that needs them comes out wrong.
+const std::vector<std::string> kUndrawableSvgElements = {"<text", "<use",    "<style", "<clipPath",
+                                                         "<mask", "<filter", "<image", "<pattern"};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct ChunkDeleter {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+struct FontDeleter {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::optional<std::string> readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Decodes UTF-8; returns false on a malformed sequence.
+bool decodeUtf8(const std::string& text, std::vector<std::uint32_t>* out) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (extra > 0 && i + static_cast<std::size_t>(extra) >= text.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (out) out->push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+class Checker {
+  public:
+    explicit Checker(fs::path root) : root_(std::move(root)) {}
+
+    int run() {
+        checkCatalogue();
+        checkTranslations();
+        checkGames();
+        checkEveryFile();
+        checkSize();
+        if (problems_ == 0) {
+            std::printf("content_check: all good\n");
+            return 0;
+        }
+        std::printf("content_check: %d problem(s)\n", problems_);
+        return 1;
+    }
+
+  private:
+    void problem(const std::string& where, const std::string& what) {
+        ++problems_;
+        std::printf("content_check: %s: %s\n", where.c_str(), what.c_str());
+    }
+
+    // Decodes one file by its type, once; returns the problem or nothing.
+    std::optional<std::string> decode(const std::string& rel) {
+        if (auto it = decoded_.find(rel); it != decoded_.end()) return it->second;
+        auto result = decodeUncached(root_ / rel);
+        decoded_[rel] = result;
+        return result;
+    }
+
+    std::optional<std::string> decodeUncached(const fs::path& path) {
+        if (!fs::is_regular_file(path)) return "missing file";
+        if (fs::file_size(path) == 0) return "empty file";
+        const std::string ext = lower(path.extension().string());
+        const std::string name = path.string();
+        if (ext == ".png") {
+            SurfacePtr s(IMG_Load(name.c_str()));
+            if (!s) return std::string("PNG does not decode: ") + IMG_GetError();
+            if (s->w <= 0 || s->h <= 0) return "PNG has no pixels";
+            return std::nullopt;
+        }
+        if (ext == ".svg") return decodeSvg(path);
+        if (ext == ".ogg" || ext == ".wav" || ext == ".mp3") {
+            ChunkPtr chunk(Mix_LoadWAV(name.c_str()));
+            if (!chunk) return std::string("sound does not decode: ") + Mix_GetError();
+            if (chunk->alen == 0) return "sound has no samples";
+            return std::nullopt;
+        }
+        if (ext == ".ttf" || ext == ".otf") {
+            FontPtr font(TTF_OpenFont(name.c_str(), 24));
+            if (!font) return std::string("font does not open: ") + TTF_GetError();
+            return std::nullopt;
+        }
+        if (ext == ".json") {
+            auto text = readText(path);
+            if (!text) return "cannot read";
+            if (!json::accept(*text)) return "not valid JSON";
+            return std::nullopt;
+        }
+        if (ext == ".md" || ext == ".txt") {
+            auto text = readText(path);
+            if (!text) return "cannot read";
+            if (!decodeUtf8(*text, nullptr)) return "not valid UTF-8 text";
+            return std::nullopt;
+        }
+        return "unknown file type '" + ext + "'";
+    }
+
+    static std::optional<std::string> decodeSvg(const fs::path& path) {
+        auto text = readText(path);
+        if (!text) return "cannot read";
+        if (text->find("<svg") == std::string::npos) return "no <svg> element";
+        for (const auto& element : kUndrawableSvgElements) {
+            if (text->find(element + " ") != std::string::npos ||
+                text->find(element + ">") != std::string::npos) {
+                return "uses " + element + ">, which the SVG loader does not draw";
+            }
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+        SurfacePtr s(IMG_LoadSizedSVG_RW(rw, 0, 0));
+        SDL_RWclose(rw);
+        if (!s) return std::string("SVG does not decode: ") + IMG_GetError();
+        if (s->w <= 0 || s->h <= 0) return "SVG has no size";
+        SurfacePtr rgba(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!rgba) return std::string("SVG does not convert: ") + SDL_GetError();
+        bool drawn = false;
+        SDL_LockSurface(rgba.get());
+        for (int y = 0; y < rgba->h && !drawn; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) {
+                if (row[x * 4 + 3] != 0) {
+                    drawn = true;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(rgba.get());
+        if (!drawn) return "SVG draws nothing";
+        return std::nullopt;
+    }
+
+    void needFile(const std::string& where, const std::string& rel) {
+        const fs::path p(rel);
+        const bool escapes =
+            p.is_absolute() || rel.empty() ||
+            std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+        if (escapes) {
+            problem(where + " -> " + rel, "leaves the assets folder");
+            return;
+        }
+        if (auto error = decode(rel)) problem(where + " -> " + rel, *error);
+    }
+
+    std::string resolve(const std::string& entry) const {
+        if (catalogue_.contains("assets") && catalogue_["assets"].contains(entry) &&
+            catalogue_["assets"][entry].is_string()) {
+            return catalogue_["assets"][entry].get<std::string>();
+        }
+        return entry;
+    }
+
+    static std::string stem(const std::string& rel) { return fs::path(rel).stem().string(); }
+
+    void checkCatalogue() {
+        const auto text = readText(root_ / "catalogue.json");
+        if (!text) {
+            problem("catalogue.json", "missing");
+            return;
+        }
+        catalogue_ = json::parse(*text, nullptr, false);
+        if (catalogue_.is_discarded() || !catalogue_.is_object()) {
+            problem("catalogue.json", "not a JSON object");
+            catalogue_ = json::object();
+            return;
+        }
+        for (const char* section : {"assets", "labels", "texts"}) {
+            if (!catalogue_.contains(section) || !catalogue_[section].is_object()) {
+                problem("catalogue.json", std::string("section '") + section + "' is missing");
+                catalogue_[section] = json::object();
+            }
+        }
+        for (const auto& [key, value] : catalogue_["assets"].items()) {
+            if (!value.is_string()) {
+                problem("asset " + key, "does not map to a path");
+                continue;
+            }
+            needFile("asset " + key, value.get<std::string>());
+        }
+        for (const auto& [name, entries] : catalogue_["labels"].items()) {
+            if (!entries.is_array() || entries.empty()) {
+                problem("label " + name, "must be a non-empty list");
+                continue;
+            }
+            for (const auto& entry : entries) {
+                if (!entry.is_string()) {
+                    problem("label " + name, "holds an entry that is not a string");
+                    continue;
+                }
+                needFile("label " + name, resolve(entry.get<std::string>()));
+            }
+        }
+        for (const auto& [key, value] : catalogue_["texts"].items()) {
+            if (!value.is_string()) {
+                problem("text " + key, "does not map to a path");
+                continue;
+            }
+            needFile("text " + key, value.get<std::string>());
+        }
+        for (const auto& code : kLanguages) {
+            const std::string base = kLanguageRoot + code;
+            for (const std::string& key :
+                 {base + "/Textures/fizzlet_title.png", base + "/Textures/grown-ups_title.png",
+                  base + "/VoiceOvers/CallAGrownUp.mp3"}) {
+                if (!catalogue_["assets"].contains(key)) problem("asset " + key, "not catalogued");
+            }
+            for (const std::string& key :
+                 {base + "/Textures/fizzlet_title.png", base + "/Textures/grown-ups_title.png"}) {
+                if (catalogue_["assets"].contains(key) &&
+                    lower(fs::path(resolve(key)).extension().string()) != ".png") {
+                    problem("asset " + key, "must be a PNG picture");
+                }
+            }
+        }
+    }
+
+    void checkTranslations() {
+        std::map<std::string, std::map<std::string, std::string>> tables;
+        for (const auto& code : kLanguages) {
+            const std::string key = code + "/Translations/Translation";
+            if (!catalogue_["texts"].contains(key) || !catalogue_["texts"][key].is_string()) {
+                problem("text " + key, "not catalogued");
+                continue;
+            }
+            const std::string rel = catalogue_["texts"][key].get<std::string>();
+            const auto text = readText(root_ / rel);
+            if (!text) continue;  // already reported as a missing file
+            const json table = json::parse(*text, nullptr, false);
+            if (table.is_discarded() || !table.is_object()) {
+                problem(rel, "a translation table must be one JSON object");
+                continue;
+            }
+            auto& out = tables[code];
+            for (const auto& [k, v] : table.items()) {
+                if (!v.is_string() || v.get<std::string>().empty()) {
+                    problem(rel, "key '" + k + "' needs a non-empty text");
+                    continue;
+                }
+                out[k] = v.get<std::string>();
+            }
+        }
+        std::set<std::string> every;
+        for (const auto& [code, table] : tables) {
+            for (const auto& [k, v] : table)
+                every.insert(k);
+        }
+        for (int n = 1; n <= 9; ++n)
+            every.insert(std::to_string(n));
+        for (const auto& [code, table] : tables) {
+            for (const auto& k : every) {
+                if (!table.count(k)) problem(code + " translations", "key '" + k + "' is missing");
+            }
+        }
+        checkGlyphs(tables);
+    }
+
+    // Every character of every text must be in the app's font, or labels show boxes.
+    void checkGlyphs(const std::map<std::string, std::map<std::string, std::string>>& tables) {
+        const fs::path fontPath = root_ / "fonts" / "Quicksand-Regular.ttf";
+        FontPtr font(TTF_OpenFont(fontPath.string().c_str(), 24));
+        if (!font) {
+            problem("fonts/Quicksand-Regular.ttf", "the labels' font does not open");
+            return;
+        }
+        for (const auto& [code, table] : tables) {
+            for (const auto& [k, v] : table) {
+                std::vector<std::uint32_t> cps;
+                if (!decodeUtf8(v, &cps)) {
+                    problem(code + " translations", "key '" + k + "' is not valid UTF-8");
+                    continue;
+                }
+                for (auto cp : cps) {
+                    if (cp != '\n' && !TTF_GlyphIsProvided32(font.get(), cp)) {
+                        char hex[16];
+                        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+                        problem(code + " translations",
+                                "key '" + k + "' uses " + hex + ", which the font lacks");
+                    }
+                }
+            }
+        }
+    }
+
+    void checkGames() {
+        const auto text = readText(root_ / "games.json");
+        if (!text) {
+            problem("games.json", "missing");
+            return;
+        }
+        const json data = json::parse(*text, nullptr, false);
+        if (data.is_discarded() || !data.contains("games") || !data["games"].is_array()) {
+            problem("games.json", "needs a 'games' list");
+            return;
+        }
+        struct Coverage {
+            int voiced = 0;
+            int total = 0;
+        };
+        std::map<std::string, std::map<std::string, Coverage>> coverage;  // game -> language
+        std::vector<std::string> order;
+        for (const auto& game : data["games"]) {
+            const std::string id = game.value("id", std::string("?"));
+            const std::string prefix = game.value("voicePrefix", std::string());
+            const bool byPosition = game.value("voiceMatch", std::string("name")) == "position";
+            order.push_back(id);
+            if (!game.contains("items") || !game["items"].is_array() || game["items"].empty()) {
+                problem("games.json " + id, "has no items");
+                continue;
+            }
+            for (const auto& face : game.value("buttonFaces", json::array())) {
+                if (face.is_string())
+                    needFile("game " + id + " button face", face.get<std::string>());
+            }
+            if (game.contains("background")) {
+                needFile("game " + id + " background", game["background"].get<std::string>());
+            }
+            std::vector<std::string> ids;
+            for (const auto& item : game["items"]) {
+                const std::string itemId = item.value("id", std::string());
+                ids.push_back(itemId);
+                for (const char* kind : {"button", "picture"}) {
+                    const std::string rel = item.value(kind, std::string());
+                    const std::string where = "game " + id + " item " + itemId + " " + kind;
+                    if (rel.empty()) {
+                        problem(where, "not given");
+                        continue;
+                    }
+                    needFile(where, rel);
+                    if (stem(rel) != itemId) problem(where, "file must be named " + itemId);
+                }
+            }
+            for (const auto& code : kLanguages) {
+                auto& cov = coverage[id][code];
+                cov.total = static_cast<int>(ids.size());
+                const std::string labelName = prefix + code;
+                std::vector<std::string> clips;
+                if (catalogue_["labels"].contains(labelName) &&
+                    catalogue_["labels"][labelName].is_array()) {
+                    for (const auto& e : catalogue_["labels"][labelName]) {
+                        if (e.is_string()) clips.push_back(resolve(e.get<std::string>()));
+                    }
+                } else {
+                    problem("label " + labelName, "voice set is not catalogued");
+                }
+                for (std::size_t i = 0; i < ids.size(); ++i) {
+                    bool found = false;
+                    if (byPosition) {
+                        found = i < clips.size() && stem(clips[i]) == ids[i];
+                    } else {
+                        found = std::any_of(clips.begin(), clips.end(), [&](const std::string& c) {
+                            return stem(c) == ids[i];
+                        });
+                    }
+                    if (found) {
+                        ++cov.voiced;
+                    } else if (!clips.empty()) {
+                        problem("label " + labelName,
+                                byPosition ? "entry " + std::to_string(i) + " must be " + ids[i]
+                                           : "has no voice named " + ids[i]);
+                    }
+                }
+            }
+        }
+        std::printf("\nvoice coverage (items with a voice / items)\n%-10s", "game");
+        for (const auto& code : kLanguages)
+            std::printf(" %8s", code.c_str());
+        std::printf("\n");
+        for (const auto& id : order) {
+            std::printf("%-10s", id.c_str());
+            for (const auto& code : kLanguages) {
+                const auto& cov = coverage[id][code];
+                std::printf(" %5d/%-2d", cov.voiced, cov.total);
+            }
+            std::printf("\n");
+        }
+        std::printf("\n");
+    }
+
+    void checkEveryFile() {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string rel = fs::relative(entry.path(), root_).generic_string();
+            if (auto error = decode(rel)) problem(rel, *error);
+            ++count;
+        }
+        std::printf("content_check: %d files decoded\n", count);
+    }
+
+    void checkSize() {
+        std::uintmax_t total = 0;
+        std::map<std::string, std::uintmax_t> byFolder;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            if (!entry.is_regular_file()) continue;
+            const auto size = entry.file_size();
+            total += size;
+            const auto rel = fs::relative(entry.path(), root_);
+            byFolder[rel.has_parent_path() ? rel.begin()->string() : std::string(".")] += size;
+        }
+        for (const auto& [folder, size] : byFolder) {
+            std::printf("  %-10s %8.2f MiB\n", folder.c_str(), size / (1024.0 * 1024.0));
+        }
+        std::printf("content_check: assets total %.2f MiB (limit %.0f MiB)\n",
+                    total / (1024.0 * 1024.0), kMaxAssetBytes / (1024.0 * 1024.0));
+        if (total >= kMaxAssetBytes) problem("assets", "larger than 15 MiB");
+    }
+
+    fs::path root_;
+    json catalogue_ = json::object();
+    std::map<std::string, std::optional<std::string>> decoded_;
+    int problems_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: content_check <assets folder>\n");
+        return 2;
+    }
+    const fs::path root(argv[1]);
+    if (!fs::is_directory(root)) {
+        std::fprintf(stderr, "content_check: %s is not a folder\n", argv[1]);
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "content_check: SDL_Init failed: %s\n", SDL_GetError());
+        return 2;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "content_check: Mix_OpenAudio failed: %s\n", Mix_GetError());
+        return 2;
+    }
+    TTF_Init();
+    int result = Checker(root).run();
+    TTF_Quit();
+    Mix_CloseAudio();
+    Mix_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    return result;
+}
