@@ -1,0 +1,100 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace bw {
+namespace {
+
+std::string errnoText(const char* what, const std::filesystem::path& p) {
+    return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+}
+
+bool fsyncPath(const std::filesystem::path& p, int flags, std::string& error) {
+    int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        error = errnoText("cannot open", p);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) error = errnoText("cannot fsync", p);
+    ::close(fd);
+    return ok;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+std::filesystem::path temporarySibling(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path tmp = file;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return tmp;
+}
+
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
+                         std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folderOf(file), ec);
+    const std::filesystem::path tmp = temporarySibling(file);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errnoText("cannot create", tmp);
+        return false;
+    }
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = errnoText("cannot write", tmp);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = errnoText("cannot fsync", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = errnoText("cannot close", tmp);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        error = errnoText("cannot rename onto", file);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return fsyncPath(folderOf(file), O_RDONLY | O_DIRECTORY, error);
+}
+
+bool commitFileAtomically(const std::filesystem::path& tmp, const std::filesystem::path& file,
+                          std::string& error) {
+    if (!fsyncPath(tmp, O_RDONLY, error)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        error = errnoText("cannot rename onto", file);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return fsyncPath(folderOf(file), O_RDONLY | O_DIRECTORY, error);
+}
+
+}  // namespace bw

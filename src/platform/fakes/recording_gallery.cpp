@@ -1,0 +1,51 @@
+#include "platform/fakes/recording_gallery.h"
+
+#include "platform/log.h"
+#include "platform/sdl/png_file.h"
+
+namespace bw {
+
+RecordingGallery::RecordingGallery(std::filesystem::path picturesFolder)
+    : picturesFolder_(std::move(picturesFolder)) {}
+
+std::optional<std::filesystem::path> RecordingGallery::savePng(
+    const std::string& album, const std::string& fileName, int width, int height,
+    const std::vector<std::uint8_t>& rgba) {
+    std::optional<std::filesystem::path> path;
+    if (failSaves_) {
+        logError("Gallery: cannot save " + fileName + ": saving switched off");
+    } else {
+        path = savePngToAlbum(picturesFolder_, album, fileName, width, height, rgba);
+        if (path) logInfo("Saved photo (recorded): " + path->string());
+    }
+    saves_.push_back({album, fileName, width, height, path});
+    return path;
+}
+
+bool RecordingGallery::openAppSettings() {
+    ++appSettingsOpened_;
+    logInfo("App settings page opened (recorded)");
+    return appSettingsResult_;
+}
+
+const std::vector<RecordingGallery::Save>& RecordingGallery::saves() const {
+    return saves_;
+}
+
+int RecordingGallery::appSettingsOpened() const {
+    return appSettingsOpened_;
+}
+
+void RecordingGallery::setFailSaves(bool fail) {
+    failSaves_ = fail;
+}
+
+void RecordingGallery::setAppSettingsResult(bool result) {
+    appSettingsResult_ = result;
+}
+
+const std::filesystem::path& RecordingGallery::picturesFolder() const {
+    return picturesFolder_;
+}
+
+}  // namespace bw

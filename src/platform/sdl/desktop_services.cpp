@@ -1,0 +1,211 @@
+#include "platform/sdl/desktop_services.h"
+
+#include <SDL.h>
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/log.h"
+#include "platform/sdl/png_file.h"
+#include "platform/services.h"
+
+#ifndef BW_VERSION
+#define BW_VERSION "0.0.0"
+#endif
+
+namespace bw {
+namespace {
+
+std::string trim(std::string s) {
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return trim(line);
+}
+
+std::string unquote(std::string s) {
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
+        s = s.substr(1, s.size() - 2);
+    }
+    return s;
+}
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+        return pw->pw_dir;
+    }
+    return ".";
+}
+
+std::filesystem::path expandHome(const std::string& value) {
+    if (value.rfind("$HOME", 0) == 0) {
+        std::string rest = value.substr(5);
+        while (!rest.empty() && rest.front() == '/')
+            rest.erase(0, 1);
+        return homeFolder() / rest;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool DesktopUrlOpener::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        logError("Cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    logInfo("Opened " + url);
+    return true;
+}
+
+DesktopPermissions::DesktopPermissions(std::filesystem::path deviceFolder)
+    : deviceFolder_(std::move(deviceFolder)) {}
+
+bool DesktopPermissions::hasPermission(const std::string& name) {
+    if (name == permission::kCamera) return !listV4l2Devices(deviceFolder_).empty();
+    if (name == permission::kWriteExternalStorage) return true;
+    return false;
+}
+
+void DesktopPermissions::requestPermission(const std::string& name, Callbacks callbacks) {
+    // Nobody to ask: the answer is what the machine allows right now, and asking again later
+    // may give another (a camera plugged in).
+    if (hasPermission(name)) {
+        if (callbacks.granted) callbacks.granted(name);
+    } else if (callbacks.denied) {
+        callbacks.denied(name);
+    }
+}
+
+DesktopGallery::DesktopGallery(std::filesystem::path picturesFolder)
+    : picturesFolder_(std::move(picturesFolder)) {}
+
+DesktopGallery::DesktopGallery() : DesktopGallery(userPicturesFolder()) {}
+
+std::optional<std::filesystem::path> DesktopGallery::savePng(
+    const std::string& album, const std::string& fileName, int width, int height,
+    const std::vector<std::uint8_t>& rgba) {
+    auto path = savePngToAlbum(picturesFolder_, album, fileName, width, height, rgba);
+    if (path) logInfo("Saved photo " + path->string());
+    return path;
+}
+
+bool DesktopGallery::openAppSettings() {
+    logWarning("App settings page: not available on the desktop");
+    return false;
+}
+
+void DesktopReviewClient::requestReviewFlow(std::function<void(Result)> done) {
+    logInfo("In-app review: not available on the desktop");
+    if (done) done(Result{false, {}, "not available"});
+}
+
+void DesktopReviewClient::launchReviewFlow(const std::string&, std::function<void(bool)> done) {
+    logInfo("In-app review: not available on the desktop");
+    if (done) done(false);
+}
+
+std::optional<std::string> DesktopDeviceInfo::installerPackageName() {
+    return std::nullopt;
+}
+
+std::string DesktopDeviceInfo::systemLanguage() {
+    return preferredLanguage();
+}
+
+std::string DesktopDeviceInfo::appIdentifier() {
+    return kAppIdentifier;
+}
+
+std::string DesktopDeviceInfo::appVersion() {
+    return BW_VERSION;
+}
+
+std::string DesktopDeviceInfo::deviceModel() {
+    const std::string vendor = firstLine("/sys/class/dmi/id/sys_vendor");
+    const std::string product = firstLine("/sys/class/dmi/id/product_name");
+    std::string model = trim(vendor + " " + product);
+    if (!model.empty()) return model;
+    utsname u{};
+    if (::uname(&u) == 0) return std::string(u.machine) + " computer";
+    return "unknown computer";
+}
+
+std::string DesktopDeviceInfo::osText() {
+    std::string pretty;
+    std::ifstream in("/etc/os-release");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("PRETTY_NAME=", 0) == 0) pretty = unquote(trim(line.substr(12)));
+    }
+    utsname u{};
+    std::string kernel;
+    if (::uname(&u) == 0) kernel = std::string(u.sysname) + " " + u.release;
+    if (pretty.empty()) return kernel.empty() ? "Linux" : kernel;
+    return kernel.empty() ? pretty : pretty + " (" + kernel + ")";
+}
+
+std::filesystem::path userPicturesFolder() {
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env != nullptr && *env != '\0') {
+        return expandHome(env);
+    }
+    std::filesystem::path config;
+    if (const char* env = std::getenv("XDG_CONFIG_HOME"); env != nullptr && *env != '\0') {
+        config = env;
+    } else {
+        config = homeFolder() / ".config";
+    }
+    std::ifstream in(config / "user-dirs.dirs");
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line);
+        if (line.rfind("XDG_PICTURES_DIR=", 0) != 0) continue;
+        const std::filesystem::path dir = expandHome(unquote(line.substr(17)));
+        // "$HOME/" alone means the folder is switched off.
+        if (!dir.empty() && dir != homeFolder() && dir != homeFolder() / "") return dir;
+    }
+    return homeFolder() / "Pictures";
+}
+
+std::string preferredLanguage() {
+    std::string code = "en";
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (locales == nullptr) return code;
+    for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
+        const std::string lang = l->language;
+        // Skip "C" and "POSIX": they name no language.
+        if (lang.size() == 2 && std::isalpha(static_cast<unsigned char>(lang[0])) &&
+            std::isalpha(static_cast<unsigned char>(lang[1]))) {
+            code = {static_cast<char>(std::tolower(static_cast<unsigned char>(lang[0]))),
+                    static_cast<char>(std::tolower(static_cast<unsigned char>(lang[1])))};
+            break;
+        }
+    }
+    SDL_free(locales);
+    return code;
+}
+
+std::filesystem::path defaultDataDir() {
+    if (char* pref = SDL_GetPrefPath("Bindlewick", "Bindlewick"); pref != nullptr) {
+        std::string dir(pref);
+        SDL_free(pref);
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        return dir;
+    }
+    logWarning(std::string("No user data folder from SDL: ") + SDL_GetError());
+    return homeFolder() / ".local" / "share" / "Bindlewick" / "Bindlewick";
+}
+
+}  // namespace bw

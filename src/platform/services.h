@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/analytics.h"
+#include "platform/device.h"
+#include "platform/settings_store.h"
+
+namespace bw {
+
+// Everything the app asks of the device, created once at start-up.
+struct Services {
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AnalyticsClient> analytics;
+    std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<Permissions> permissions;
+    std::unique_ptr<CameraService> cameras;
+    std::unique_ptr<Gallery> gallery;
+    std::unique_ptr<ReviewClient> review;
+    std::unique_ptr<DeviceInfo> device;
+};
+
+// File names inside the data folder.
+inline constexpr const char* kSettingsFileName = "settings.json";
+inline constexpr const char* kAnalyticsFileName = "analytics.jsonl";
+inline constexpr const char* kOpenedUrlsFileName = "opened_urls.txt";
+inline constexpr const char* kHeadlessPicturesFolder = "Pictures";
+
+// The real desktop: SDL, libv4l2 and the user's Pictures folder.
+Services makeDesktopServices(const std::filesystem::path& dataDir);
+// As the desktop, but nothing leaves the app: addresses go to <dataDir>/opened_urls.txt,
+// photos to <dataDir>/Pictures/<album>/, review requests are only recorded; all logged.
+Services makeHeadlessServices(const std::filesystem::path& dataDir);
+// Fakes throughout, for tests: a real settings file in dataDir, RecordingAnalytics,
+// RecordingUrlOpener, FakePermissions, FakeCameraService (no cameras), RecordingGallery under
+// <dataDir>/Pictures, FakeReviewClient, FakeDeviceInfo.
+Services makeFakeServices(const std::filesystem::path& dataDir);
+
+// The user's data folder (SDL_GetPrefPath("Bindlewick", "Bindlewick")).
+std::filesystem::path defaultDataDir();
+
+// The folder given with "--data-dir <dir>" or "--data-dir=<dir>", else nothing.
+std::optional<std::filesystem::path> dataDirArgument(const std::vector<std::string>& args);
+
+}  // namespace bw

@@ -1,0 +1,366 @@
+#include "platform/device.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fakes/fake_cameras.h"
+#include "platform/fakes/fake_device_info.h"
+#include "platform/fakes/fake_permissions.h"
+#include "platform/fakes/fake_review_client.h"
+#include "platform/fakes/recording_analytics.h"
+#include "platform/fakes/recording_gallery.h"
+#include "platform/fakes/recording_url_opener.h"
+#include "platform/log.h"
+#include "platform/sdl/desktop_services.h"
+#include "platform/sdl/png_file.h"
+#include "platform/services.h"
+
+namespace bw {
+namespace {
+
+// Sets an environment variable (or clears it, for nullptr) and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class DeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bw-device-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static std::string readText(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    static std::vector<std::uint8_t> gradient(int w, int h) {
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                px.insert(px.end(),
+                          {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
+                           static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(255 - x)});
+            }
+        }
+        return px;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(DeviceTest, UrlOpenerRecordsAndAppendsToItsFile) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    RecordingUrlOpener opener(dir_ / "opened_urls.txt");
+    EXPECT_TRUE(opener.openUrl("market://details?id=com.bindlewick.pretendphone"));
+    opener.setResult(false);
+    EXPECT_FALSE(opener.openUrl("mailto:help@example.com?subject=Bindlewick%20Feedback"));
+    EXPECT_EQ(opener.urls(),
+              (std::vector<std::string>{"market://details?id=com.bindlewick.pretendphone",
+                                        "mailto:help@example.com?subject=Bindlewick%20Feedback"}));
+    EXPECT_EQ(readText(dir_ / "opened_urls.txt"),
+              "market://details?id=com.bindlewick.pretendphone\n"
+              "mailto:help@example.com?subject=Bindlewick%20Feedback\n");
+    EXPECT_EQ(capture.count("Opened URL"), 2);
+}
+
+TEST_F(DeviceTest, FakePermissionsAnswerAsSet) {
+    using Answer = FakePermissions::Answer;
+    struct Case {
+        Answer answer;
+        const char* expected;
+        bool grantedAfter;
+    };
+    for (const Case& c :
+         {Case{Answer::Grant, "granted", true}, Case{Answer::Deny, "denied", false},
+          Case{Answer::DenyAndDontAskAgain, "dontAsk", false}, Case{Answer::None, "", false}}) {
+        FakePermissions permissions;
+        permissions.setAnswer(permission::kCamera, c.answer);
+        std::string got;
+        Permissions::Callbacks callbacks{[&](const std::string& n) { got = "granted:" + n; },
+                                         [&](const std::string& n) { got = "denied:" + n; },
+                                         [&](const std::string& n) { got = "dontAsk:" + n; }};
+        EXPECT_FALSE(permissions.hasPermission(permission::kCamera));
+        permissions.requestPermission(permission::kCamera, callbacks);
+        EXPECT_EQ(got, *c.expected ? std::string(c.expected) + ":" + permission::kCamera : "");
+        EXPECT_EQ(permissions.hasPermission(permission::kCamera), c.grantedAfter);
+        // Only the granted handler set, as the storage request does.
+        permissions.requestPermission(permission::kWriteExternalStorage,
+                                      {callbacks.granted, {}, {}});
+        EXPECT_EQ(
+            permissions.requests(),
+            (std::vector<std::string>{permission::kCamera, permission::kWriteExternalStorage}));
+    }
+    FakePermissions permissions;
+    permissions.setGranted(permission::kWriteExternalStorage, true);
+    EXPECT_TRUE(permissions.hasPermission(permission::kWriteExternalStorage));
+    EXPECT_EQ(permissions.requestCount(permission::kCamera), 0);
+}
+
+TEST_F(DeviceTest, FakeCameraStreamsShowAMovingPatternAndRecordTheirLife) {
+    FakeCameraService cameras;
+    EXPECT_TRUE(cameras.devices().empty());
+    cameras.setDevices({{"Back", false}, {"Front", true}});
+    ASSERT_EQ(cameras.devices().size(), 2u);
+    EXPECT_TRUE(cameras.devices()[1].frontFacing);
+    {
+        LogCapture capture(LogCapture::Echo::Quiet);
+        EXPECT_EQ(cameras.openStream("Side"), nullptr);
+        EXPECT_EQ(capture.count("Camera not found: Side"), 1);
+    }
+    cameras.setStreamProperties(0, 0, true, 90);
+    auto stream = cameras.openStream("Back", 320, 240);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->width(), 320);
+    EXPECT_EQ(stream->height(), 240);
+    EXPECT_TRUE(stream->isVerticallyMirrored());
+    EXPECT_EQ(stream->rotationAngle(), 90);
+
+    CameraFrame frame;
+    EXPECT_FALSE(stream->isPlaying());
+    EXPECT_FALSE(stream->latestFrame(frame));  // nothing before play
+    stream->play();
+    ASSERT_TRUE(stream->latestFrame(frame));
+    EXPECT_EQ(frame.counter, 1u);
+    ASSERT_EQ(frame.rgba.size(), 320u * 240u * 4u);
+    const auto first = frame.rgba;
+    ASSERT_TRUE(stream->latestFrame(frame));
+    EXPECT_EQ(frame.counter, 2u);
+    EXPECT_EQ(stream->frameCounter(), 2u);
+    EXPECT_NE(frame.rgba, first);
+    EXPECT_EQ(cameras.playingStreams(), 1);
+
+    stream->stop();
+    ASSERT_TRUE(stream->latestFrame(frame));
+    EXPECT_EQ(frame.counter, 2u);  // frozen while stopped
+    stream->play();
+    stream.reset();
+    ASSERT_EQ(cameras.streams().size(), 1u);
+    const auto& state = *cameras.streams()[0];
+    EXPECT_EQ(state.plays, 2);
+    EXPECT_EQ(state.stops, 2);
+    EXPECT_TRUE(state.destroyed);
+    EXPECT_EQ(cameras.playingStreams(), 0);
+    EXPECT_EQ(cameras.openRequests().size(), 2u);
+    EXPECT_EQ(cameras.openRequests()[1].width, 320);
+}
+
+TEST_F(DeviceTest, GalleriesWritePngsWithFreeNamesAndRefuseBadInput) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    RecordingGallery gallery(dir_ / "Pictures");
+    const auto pixels = gradient(5, 3);
+    const auto first = gallery.savePng("Bindlewick", "Photo12-18-2025 08-57-03.png", 5, 3, pixels);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, dir_ / "Pictures/Bindlewick/Photo12-18-2025 08-57-03.png");
+    const auto image = readPngFile(*first);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 5);
+    EXPECT_EQ(image->height, 3);
+    EXPECT_EQ(image->rgba, pixels);
+
+    EXPECT_EQ(gallery.savePng("Bindlewick", "Photo12-18-2025 08-57-03.png", 5, 3, pixels),
+              dir_ / "Pictures/Bindlewick/Photo12-18-2025 08-57-03 (2).png");
+    EXPECT_EQ(gallery.savePng("Bindlewick", "NoExtension", 5, 3, pixels),
+              dir_ / "Pictures/Bindlewick/NoExtension.png");
+    EXPECT_EQ(capture.count("Saved photo"), 3);
+
+    struct Bad {
+        const char* album;
+        const char* file;
+        int w;
+        int h;
+    };
+    for (const Bad& b : {Bad{"..", "x.png", 5, 3}, Bad{"Bindlewick", "../x.png", 5, 3},
+                         Bad{"a/b", "x.png", 5, 3}, Bad{"Bindlewick", "", 5, 3},
+                         Bad{"Bindlewick", "x.png", 4, 3}, Bad{"Bindlewick", "x.png", 0, 0}}) {
+        EXPECT_FALSE(gallery.savePng(b.album, b.file, b.w, b.h, pixels))
+            << b.album << "/" << b.file;
+    }
+    EXPECT_EQ(capture.count("Gallery:"), 6);
+    gallery.setFailSaves(true);
+    EXPECT_FALSE(gallery.savePng("Bindlewick", "y.png", 5, 3, pixels));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Pictures/Bindlewick/y.png"));
+    EXPECT_EQ(gallery.saves().size(), 10u);
+    EXPECT_FALSE(gallery.saves().back().path);
+
+    EXPECT_TRUE(gallery.openAppSettings());
+    EXPECT_EQ(gallery.appSettingsOpened(), 1);
+
+    DesktopGallery desktop(dir_ / "Desktop Pictures");
+    EXPECT_EQ(desktop.savePng("Bindlewick", "a.png", 5, 3, pixels),
+              dir_ / "Desktop Pictures/Bindlewick/a.png");
+    EXPECT_FALSE(desktop.openAppSettings());
+    EXPECT_TRUE(capture.contains("not available"));
+    // Only finished files in the album: no temporaries.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e :
+         std::filesystem::directory_iterator(dir_ / "Pictures/Bindlewick"))
+        ++files;
+    EXPECT_EQ(files, 3);
+}
+
+TEST_F(DeviceTest, ReviewClientsAnswerAsTheyShould) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    std::vector<std::string> steps;
+    DesktopReviewClient desktop;
+    desktop.requestReviewFlow(
+        [&](ReviewClient::Result r) { steps.push_back(r.ok ? "ok" : "error:" + r.error); });
+    EXPECT_EQ(steps, std::vector<std::string>{"error:not available"});
+
+    FakeReviewClient fake;
+    fake.setDeferred(true);
+    steps.clear();
+    fake.requestReviewFlow([&](ReviewClient::Result r) {
+        steps.push_back("ticket:" + r.ticket);
+        fake.launchReviewFlow(r.ticket,
+                              [&](bool done) { steps.push_back(done ? "done" : "failed"); });
+    });
+    EXPECT_TRUE(steps.empty());  // the store takes its time
+    EXPECT_EQ(fake.completePending(), 2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"ticket:fake-review-ticket", "done"}));
+    EXPECT_EQ(fake.requests(), 1);
+    EXPECT_EQ(fake.launchedTickets(), std::vector<std::string>{"fake-review-ticket"});
+
+    fake.setDeferred(false);
+    fake.setRequestResult({false, {}, "quota"});
+    fake.requestReviewFlow([&](ReviewClient::Result r) { steps.push_back(r.error); });
+    EXPECT_EQ(steps.back(), "quota");
+}
+
+TEST_F(DeviceTest, DesktopWithoutCamerasListsNoneAndGrantsOnlyStorage) {
+    std::ofstream(dir_ / "video0") << "not a device";
+    std::filesystem::create_directory(dir_ / "video1");
+    LogCapture capture(LogCapture::Echo::Quiet);
+    V4l2CameraService cameras(dir_);
+    EXPECT_TRUE(cameras.devices().empty());
+    EXPECT_EQ(cameras.openStream("Integrated Camera"), nullptr);
+    EXPECT_EQ(capture.count("Camera not found"), 1);
+
+    DesktopPermissions permissions(dir_);
+    EXPECT_FALSE(permissions.hasPermission(permission::kCamera));
+    EXPECT_TRUE(permissions.hasPermission(permission::kWriteExternalStorage));
+    EXPECT_FALSE(permissions.hasPermission("android.permission.RECORD_AUDIO"));
+    std::vector<std::string> answers;
+    Permissions::Callbacks callbacks{
+        [&](const std::string& n) { answers.push_back("granted " + n); },
+        [&](const std::string& n) { answers.push_back("denied " + n); },
+        {}};
+    permissions.requestPermission(permission::kCamera, callbacks);
+    permissions.requestPermission(permission::kWriteExternalStorage, callbacks);
+    EXPECT_EQ(answers, (std::vector<std::string>{
+                           std::string("denied ") + permission::kCamera,
+                           std::string("granted ") + permission::kWriteExternalStorage}));
+
+    // The machine's own cameras: whatever there is, listing and permission agree.
+    V4l2CameraService real;
+    EXPECT_EQ(DesktopPermissions().hasPermission(permission::kCamera), !real.devices().empty());
+}
+
+TEST_F(DeviceTest, DesktopInfoAndLanguage) {
+    DesktopDeviceInfo info;
+    EXPECT_FALSE(info.installerPackageName());
+    EXPECT_EQ(info.appIdentifier(), "com.bindlewick.pretendphone");
+    EXPECT_EQ(info.appVersion(), BW_VERSION);
+    EXPECT_FALSE(info.deviceModel().empty());
+    EXPECT_FALSE(info.osText().empty());
+
+    struct Case {
+        const char* lang;
+        const char* language;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"de_DE.UTF-8", nullptr, "de"}, Case{"fr_CA", nullptr, "fr"},
+                          Case{"C.UTF-8", "es_ES:en", "es"}, Case{"C", nullptr, "en"},
+                          Case{"POSIX", nullptr, "en"}, Case{nullptr, nullptr, "en"}}) {
+        ScopedEnv all("LC_ALL", nullptr);
+        ScopedEnv messages("LC_MESSAGES", nullptr);
+        ScopedEnv lang("LANG", c.lang);
+        ScopedEnv language("LANGUAGE", c.language);
+        EXPECT_EQ(info.systemLanguage(), c.expected) << (c.lang ? c.lang : "(none)");
+    }
+}
+
+TEST_F(DeviceTest, PicturesFolderFollowsTheUsersSetting) {
+    ScopedEnv home("HOME", dir_.c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", (dir_ / "config").c_str());
+    {
+        ScopedEnv pictures("XDG_PICTURES_DIR", "/srv/photos");
+        EXPECT_EQ(userPicturesFolder(), "/srv/photos");
+    }
+    ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
+    EXPECT_EQ(userPicturesFolder(), dir_ / "Pictures");
+    std::filesystem::create_directories(dir_ / "config");
+    std::ofstream(dir_ / "config/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EXPECT_EQ(userPicturesFolder(), dir_ / "Bilder");
+}
+
+TEST_F(DeviceTest, HeadlessServicesKeepEverythingInTheDataFolder) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    {
+        Services services = makeHeadlessServices(dir_);
+        EXPECT_EQ(services.settings->file(), dir_ / "settings.json");
+        services.settings->setInt("Music", 0);
+        services.analytics->logScreenView("setting_scene", "setting_scene");
+        EXPECT_TRUE(services.urls->openUrl("https://example.com/other-app"));
+        const auto saved =
+            services.gallery->savePng("Bindlewick", "Photo.png", 5, 3, gradient(5, 3));
+        EXPECT_EQ(saved, dir_ / "Pictures/Bindlewick/Photo.png");
+        std::string reviewError;
+        services.review->requestReviewFlow([&](ReviewClient::Result r) { reviewError = r.error; });
+        EXPECT_FALSE(reviewError.empty());
+        EXPECT_FALSE(services.device->appVersion().empty());
+    }
+    EXPECT_EQ(readText(dir_ / "opened_urls.txt"), "https://example.com/other-app\n");
+    EXPECT_NE(readText(dir_ / "analytics.jsonl").find("setting_scene"), std::string::npos);
+    EXPECT_TRUE(capture.contains("https://example.com/other-app"));
+    EXPECT_TRUE(capture.contains("Photo.png"));
+    EXPECT_TRUE(capture.contains("review"));
+
+    Services fakes = makeFakeServices(dir_);
+    EXPECT_EQ(fakes.settings->getInt("Music", 1), 0);
+    EXPECT_NE(dynamic_cast<RecordingAnalytics*>(fakes.analytics.get()), nullptr);
+    EXPECT_NE(dynamic_cast<FakePermissions*>(fakes.permissions.get()), nullptr);
+    EXPECT_NE(dynamic_cast<FakeCameraService*>(fakes.cameras.get()), nullptr);
+    EXPECT_NE(dynamic_cast<FakeDeviceInfo*>(fakes.device.get()), nullptr);
+}
+
+TEST(DeviceServicesTest, DataDirArgument) {
+    using Args = std::vector<std::string>;
+    LogCapture capture(LogCapture::Echo::Quiet);
+    EXPECT_EQ(dataDirArgument(Args{"bindlewick", "--data-dir", "/tmp/run1"}), "/tmp/run1");
+    EXPECT_EQ(dataDirArgument(Args{"bindlewick", "--headless", "--data-dir=/tmp/run 2"}),
+              "/tmp/run 2");
+    EXPECT_FALSE(dataDirArgument(Args{"bindlewick"}));
+    EXPECT_FALSE(dataDirArgument(Args{"bindlewick", "--data-dir"}));
+    EXPECT_FALSE(dataDirArgument(Args{"bindlewick", "--data-dir="}));
+    EXPECT_EQ(capture.count("--data-dir needs a folder"), 2);
+}
+
+TEST_F(DeviceTest, DefaultDataDirIsTheUsersDataFolder) {
+    ScopedEnv data("XDG_DATA_HOME", dir_.c_str());
+    EXPECT_EQ(defaultDataDir(), dir_ / "Bindlewick" / "Bindlewick");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "Bindlewick" / "Bindlewick"));
+}
+
+}  // namespace
+}  // namespace bw
