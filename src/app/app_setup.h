@@ -1,0 +1,12 @@
+#pragma once
+
+namespace bw {
+
+class Engine;
+
+// Registers every scene of the app: the shell's catalogue, then each activity that has been
+// built replaces its placeholder; also adds the grown-up and incoming-call parts to the
+// persistent hierarchy.
+void registerAllScenes(Engine& engine);
+
+}  // namespace bw

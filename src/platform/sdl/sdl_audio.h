@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace bw {
+
+struct SdlAudioOptions {
+    // "" leaves the choice to SDL (and SDL_AUDIODRIVER).
+    std::string driver;
+    // With no usable device, mix into SDL's dummy driver, so clips still decode and every
+    // source behaves as it would on a speaker.
+    bool fallbackToDummy = true;
+};
+
+// SDL_mixer: decoded clips on channels (32 to start, more when all are busy), long music on
+// the single music stream, a 512-frame buffer so a tap is heard within about 12 ms.
+class SdlAudioBackend : public AudioBackend {
+  public:
+    static constexpr int kFirstChannels = 32;
+    static constexpr int kMaxChannels = 256;
+
+    explicit SdlAudioBackend(SdlAudioOptions options = {});
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    bool open() override;
+    bool isOpen() const override { return open_; }
+    std::shared_ptr<AudioClip> loadClip(const std::filesystem::path& file, const std::string& name,
+                                        ClipMode mode) override;
+    VoiceId playChannel(const AudioClip& clip, bool loop, float gain) override;
+    VoiceId playMusic(const AudioClip& clip, bool loop, float gain) override;
+    void stop(VoiceId voice) override;
+    void pause(VoiceId voice) override;
+    void resume(VoiceId voice) override;
+    void setGain(VoiceId voice, float gain) override;
+    bool isPlaying(VoiceId voice) const override;
+    void update() override;
+
+    int channelCount() const { return static_cast<int>(channels_.size()); }
+    // The driver in use ("dummy" after a fallback), or "" while closed.
+    const std::string& driver() const { return driverName_; }
+
+    struct Session;
+
+  private:
+    bool tryOpen(const std::string& driver, std::string* error);
+    void collectFinished();
+    int freeChannel();
+    int channelOf(VoiceId voice) const;
+
+    SdlAudioOptions options_;
+    unsigned long mainThread_;  // the thread that made the backend
+    bool open_ = false;
+    std::string driverName_;
+    mutable std::mutex sessionMutex_;
+    std::shared_ptr<Session> session_;
+    std::vector<VoiceId> channels_;  // the voice on each mixer channel, 0 when free
+    VoiceId musicVoice_ = 0;
+    VoiceId nextVoice_ = 0;
+    bool warnedFull_ = false;
+};
+
+std::shared_ptr<AudioBackend> makeSdlAudioBackend(SdlAudioOptions options = {});
+
+// Length in seconds read from a WAV or Ogg (Vorbis or Opus) file's headers, without decoding;
+// a negative value when the file does not tell.
+double audioFileLength(const std::filesystem::path& file);
+
+}  // namespace bw

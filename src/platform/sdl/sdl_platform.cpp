@@ -1,0 +1,55 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace bw {
+
+struct SdlPlatform::Impl {
+    Engine* engine = nullptr;
+    SdlVideo* video = nullptr;
+    SdlInput input;
+    Uint64 start = 0;
+};
+
+SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->engine = &engine;
+    impl_->start = SDL_GetPerformanceCounter();
+    SdlVideo::Options video;
+    video.width = options.width;
+    video.height = options.height;
+    video.fullscreen = options.fullscreen;
+    video.headless = options.headless;
+    impl_->video = &engine.addSubsystem(std::make_unique<SdlVideo>(engine, video));
+    // Input before audio and physics: pointers are handled first in every frame.
+    engine.addSubsystem(std::make_unique<EventSystem>());
+    engine.addSubsystem(std::make_unique<AudioSystem>(engine, makeSdlAudioBackend()));
+    engine.addSubsystem(std::make_unique<Physics2D>(engine));
+    impl_->input.setWindowEventHandler(
+        [&engine](const SDL_Event& e) { SdlVideo::handleEvent(engine, e); });
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+bool SdlPlatform::pumpEvents() {
+    return impl_->input.pollEvents(*impl_->engine);
+}
+
+bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
+    return impl_->video->saveScreenshot(file);
+}
+
+double SdlPlatform::seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - impl_->start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace bw

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace bw {
+
+class Engine;
+
+// Everything the desktop app needs from SDL in one place: the window and drawing, input,
+// sound and trigger physics, added to the engine as subsystems. Callers never see SDL.
+class SdlPlatform {
+  public:
+    struct Options {
+        bool headless = false;
+        bool fullscreen = false;
+        int width = 1280;
+        int height = 720;
+    };
+
+    SdlPlatform(Engine& engine, Options options);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Handles pending window and input events; false once the user closed the app.
+    bool pumpEvents();
+    bool saveScreenshot(const std::filesystem::path& file);
+    // Monotonic seconds since the platform started.
+    double seconds() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bw
