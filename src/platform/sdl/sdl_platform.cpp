@@ -28,6 +28,7 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
     video.height = options.height;
     video.fullscreen = options.fullscreen;
     video.headless = options.headless;
+    video.maxFps = options.headless ? 0 : 60;  // automation runs as fast as it can
     impl_->video = &engine.addSubsystem(std::make_unique<SdlVideo>(engine, video));
     // Input before audio and physics: pointers are handled first in every frame.
     engine.addSubsystem(std::make_unique<EventSystem>());

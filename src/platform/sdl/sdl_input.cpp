@@ -1,0 +1,117 @@
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_window.h"  // output pixels of mouse and touch positions
+
+namespace bw {
+
+namespace {
+constexpr int kMousePointer = -1;
+}
+
+bool SdlInput::pollEvents(Engine& engine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(engine, event);
+    return !engine.quitRequested();
+}
+
+int SdlInput::fingerIndex(std::int64_t touch, std::int64_t finger) const {
+    for (const Finger& f : fingers_)
+        if (f.touch == touch && f.finger == finger) return f.index;
+    return -1;
+}
+
+int SdlInput::addFinger(std::int64_t touch, std::int64_t finger) {
+    if (int known = fingerIndex(touch, finger); known >= 0) return known;
+    int index = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [index](const Finger& f) { return f.index == index; }))
+        ++index;
+    fingers_.push_back({touch, finger, index});
+    return index;
+}
+
+Vec2 SdlInput::mousePixels(Engine& engine, int x, int y) const {
+    Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    auto* video = engine.subsystem<SdlVideo>();
+    return video ? video->windowToPixels(p) : p;
+}
+
+Vec2 SdlInput::touchPixels(Engine& engine, float x, float y) const {
+    if (auto* video = engine.subsystem<SdlVideo>()) return video->touchToPixels({x, y});
+    return scaled({x, y}, engine.screenSize());
+}
+
+void SdlInput::handleEvent(Engine& engine, const SDL_Event& event) {
+    EventSystem* events = engine.subsystem<EventSystem>();
+    const bool fingerEvent = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+                             event.type == SDL_FINGERUP;
+    // The touches SDL makes up from the mouse: the mouse itself is already a pointer.
+    if (fingerEvent && event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            engine.requestQuit();
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return;
+            if (events) {
+                Vec2 p = mousePixels(engine, event.button.x, event.button.y);
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    events->pointerDown(kMousePointer, p);
+                else
+                    events->pointerUp(kMousePointer, p);
+            }
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+            if (events)
+                events->pointerMove(kMousePointer,
+                                    mousePixels(engine, event.motion.x, event.motion.y));
+            return;
+        case SDL_FINGERDOWN: {
+            int index = addFinger(event.tfinger.touchId, event.tfinger.fingerId);
+            if (events)
+                events->pointerDown(index, touchPixels(engine, event.tfinger.x, event.tfinger.y));
+            return;
+        }
+        case SDL_FINGERMOTION: {
+            int index = fingerIndex(event.tfinger.touchId, event.tfinger.fingerId);
+            if (index >= 0 && events)
+                events->pointerMove(index, touchPixels(engine, event.tfinger.x, event.tfinger.y));
+            return;
+        }
+        case SDL_FINGERUP: {
+            int index = fingerIndex(event.tfinger.touchId, event.tfinger.fingerId);
+            if (index < 0) return;  // a finger that touched before the window saw it
+            std::erase_if(fingers_, [&](const Finger& f) { return f.index == index; });
+            if (events)
+                events->pointerUp(index, touchPixels(engine, event.tfinger.x, event.tfinger.y));
+            return;
+        }
+        case SDL_APP_WILLENTERBACKGROUND:
+            // Presses in progress never see their release once the app is put away.
+            fingers_.clear();
+            if (events) events->cancelPointers();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                fingers_.clear();
+                if (events) events->cancelPointers();
+            }
+            break;
+        default:
+            break;
+    }
+    if (windowHandler_) windowHandler_(event);
+}
+
+}  // namespace bw

@@ -1,0 +1,212 @@
+#include "platform/sdl/sdl_render_textures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_render_layout.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kMaxRasterSide = 4096;
+
+bool samePicture(const std::weak_ptr<Picture>& w, const Sprite& p) {
+    return !w.owner_before(p) && !p.owner_before(w);
+}
+
+int maxTextureSide(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    int side = kMaxRasterSide;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+        if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+    }
+    return side;
+}
+
+}  // namespace
+
+void SdlTextureDeleter::operator()(SDL_Texture* t) const {
+    SDL_DestroyTexture(t);
+}
+
+void SdlSurfaceDeleter::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+SdlTexturePtr makeDrawableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SdlTexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+    if (!texture) {
+        logWarning(std::string("Cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+std::optional<TextureView> TextureCache::get(const Sprite& picture, Vec2 drawnPixels, double now) {
+    if (!picture) return std::nullopt;
+    if (picture->hasPixels()) return pixelTexture(picture, now);
+    return fileTexture(picture, drawnPixels, now);
+}
+
+std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2 drawnPixels,
+                                                     double now) {
+    const std::string key = picture->file().string();
+    if (key.empty()) {
+        failOnce("picture:" + picture->name(),
+                 "Picture " + picture->name() + " has neither a file nor pixels");
+        return std::nullopt;
+    }
+    if (failed_.count(key)) return std::nullopt;
+    auto& rasters = files_[key];
+
+    Vec2 want{};
+    Raster* found = nullptr;
+    if (picture->isVector()) {
+        float side = static_cast<float>(maxTextureSide(renderer_));
+        want = {std::clamp(std::ceil(drawnPixels.x), 1.0f, side),
+                std::clamp(std::ceil(drawnPixels.y), 1.0f, side)};
+        float best = 0;
+        for (auto& r : rasters) {
+            if (!rasterFits(r.requested, want)) continue;
+            float off = std::fabs(r.requested.x - want.x) + std::fabs(r.requested.y - want.y);
+            if (!found || off < best) {
+                found = &r;
+                best = off;
+            }
+        }
+    } else if (!rasters.empty()) {
+        found = &rasters.front();
+    }
+
+    if (!found) {
+        SdlSurfacePtr surface = decode(*picture, want);
+        if (!surface) {
+            if (rasters.empty()) files_.erase(key);
+            return std::nullopt;
+        }
+        SdlTexturePtr texture = makeDrawableTexture(renderer_, surface.get());
+        if (!texture) {
+            if (rasters.empty()) files_.erase(key);
+            return std::nullopt;
+        }
+        Raster r;
+        r.texture = std::move(texture);
+        r.width = surface->w;
+        r.height = surface->h;
+        r.requested = want;
+        rasters.push_back(std::move(r));
+        found = &rasters.back();
+    }
+
+    found->lastUsed = now;
+    if (std::none_of(found->users.begin(), found->users.end(),
+                     [&](const auto& w) { return samePicture(w, picture); }))
+        found->users.push_back(picture);
+    return TextureView{found->texture.get(), found->width, found->height};
+}
+
+SdlSurfacePtr TextureCache::decode(const Picture& picture, Vec2 rasterPixels) {
+    const std::string file = picture.file().string();
+    SdlSurfacePtr surface;
+    if (picture.isVector()) {
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        if (rw) {
+            surface.reset(IMG_LoadSizedSVG_RW(rw, static_cast<int>(rasterPixels.x),
+                                              static_cast<int>(rasterPixels.y)));
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface.reset(IMG_Load(file.c_str()));
+    }
+    if (!surface) failOnce(file, "Cannot load picture " + file + ": " + IMG_GetError());
+    return surface;
+}
+
+std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, double now) {
+    PixelTexture& entry = pixels_[picture.get()];
+    if (!samePicture(entry.picture, picture)) {
+        entry = PixelTexture{};
+        entry.picture = picture;
+    }
+    entry.lastUsed = now;
+
+    const PixelBuffer& px = picture->pixels();
+    const bool valid = px.width > 0 && px.height > 0 &&
+                       px.rgba.size() == static_cast<std::size_t>(px.width) *
+                                             static_cast<std::size_t>(px.height) * 4;
+    if (!valid) {
+        if (entry.version != picture->version()) {
+            logWarning("Picture " + picture->name() + ": pixels do not match " +
+                       std::to_string(px.width) + " x " + std::to_string(px.height) + " RGBA");
+            entry.version = picture->version();
+        }
+        entry.texture.reset();
+        return std::nullopt;
+    }
+    if (!entry.texture || entry.width != px.width || entry.height != px.height) {
+        entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STREAMING, px.width, px.height));
+        if (!entry.texture) {
+            logWarning("Cannot make a " + std::to_string(px.width) + " x " +
+                       std::to_string(px.height) + " texture for " + picture->name() + ": " +
+                       SDL_GetError());
+            pixels_.erase(picture.get());
+            return std::nullopt;
+        }
+        SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+        entry.width = px.width;
+        entry.height = px.height;
+        entry.version = 0;
+    }
+    if (entry.version != picture->version()) {
+        SDL_UpdateTexture(entry.texture.get(), nullptr, px.rgba.data(), px.width * 4);
+        entry.version = picture->version();
+    }
+    return TextureView{entry.texture.get(), entry.width, entry.height};
+}
+
+void TextureCache::sweep(double now) {
+    for (auto it = files_.begin(); it != files_.end();) {
+        auto& rasters = it->second;
+        std::erase_if(rasters, [now](Raster& r) {
+            std::erase_if(r.users, [](const auto& w) { return w.expired(); });
+            return r.users.empty() || now - r.lastUsed > kKeepSeconds;
+        });
+        it = rasters.empty() ? files_.erase(it) : std::next(it);
+    }
+    std::erase_if(pixels_, [now](const auto& kv) {
+        return kv.second.picture.expired() || now - kv.second.lastUsed > kKeepSeconds;
+    });
+}
+
+void TextureCache::clear() {
+    files_.clear();
+    pixels_.clear();
+}
+
+std::size_t TextureCache::size() const {
+    std::size_t n = pixels_.size();
+    for (const auto& [file, rasters] : files_)
+        n += rasters.size();
+    return n;
+}
+
+std::size_t TextureCache::rasterCount(const std::filesystem::path& file) const {
+    auto it = files_.find(file.string());
+    return it == files_.end() ? 0 : it->second.size();
+}
+
+void TextureCache::failOnce(const std::string& key, const std::string& why) {
+    if (failed_.insert(key).second) logWarning(why);
+}
+
+}  // namespace bw

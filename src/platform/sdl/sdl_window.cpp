@@ -1,0 +1,288 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/sdl/png_file.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_render_layout.h"
+
+namespace bw {
+
+void SdlWindowCloser::operator()(SDL_Window* w) const {
+    SDL_DestroyWindow(w);
+}
+void SdlRendererCloser::operator()(SDL_Renderer* r) const {
+    SDL_DestroyRenderer(r);
+}
+
+struct SdlVideo::Offscreen {
+    SdlSurfacePtr surface;
+};
+
+namespace {
+
+constexpr const char* kWindowTitle = "Bindlewick";
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 180;
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo(Engine& engine, Options options)
+    : engine_(&engine), options_(options), fullscreen_(options.fullscreen && !options.headless) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoInit_) {
+        if (!options_.headless) {
+            logError(std::string("Cannot start video: ") + SDL_GetError());
+            return;
+        }
+        logWarning(std::string("No video driver, drawing offscreen only: ") + SDL_GetError());
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    const int width = std::max(1, options_.width);
+    const int height = std::max(1, options_.height);
+    if (options_.headless) {
+        offscreen_ = std::make_unique<Offscreen>();
+        offscreen_->surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (offscreen_->surface)
+            renderer_.reset(SDL_CreateSoftwareRenderer(offscreen_->surface.get()));
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width, height, flags));
+        if (!window_) {
+            logError(std::string("Cannot open a window: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
+        renderer_.reset(SDL_CreateRenderer(
+            window_.get(), -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+        if (!renderer_) {
+            logWarning(std::string("No accelerated renderer, drawing in software: ") +
+                       SDL_GetError());
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+    }
+    if (!renderer_) {
+        logError(std::string("Cannot make a renderer: ") + SDL_GetError());
+        return;
+    }
+    draw_ = std::make_unique<SdlDraw>(renderer_.get());
+    refreshOutputSize();
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    logInfo(std::string("Renderer ") + (info.name ? info.name : "?") + ", " +
+            std::to_string(outputWidth_) + " x " + std::to_string(outputHeight_) + " pixels" +
+            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+}
+
+SdlVideo::~SdlVideo() {
+    draw_.reset();
+    frame_.reset();
+    renderer_.reset();
+    offscreen_.reset();
+    window_.reset();
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlVideo::handleEvent(Engine& engine, const SDL_Event& event) {
+    auto* video = engine.subsystem<SdlVideo>();
+    return video && video->pumpWindowEvent(event);
+}
+
+bool SdlVideo::pumpWindowEvent(const SDL_Event& e) {
+    if (!renderer_) return false;
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                refreshOutputSize();
+                return true;
+            }
+            return false;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+                toggleFullscreen();
+                return true;
+            }
+            return false;
+        case SDL_RENDER_TARGETS_RESET:
+            makeFrameTarget();
+            return true;
+        case SDL_RENDER_DEVICE_RESET:
+            draw_->releaseAll();
+            makeFrameTarget();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SdlVideo::refreshOutputSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (w != outputWidth_ || h != outputHeight_ || !frame_) {
+        outputWidth_ = w;
+        outputHeight_ = h;
+        makeFrameTarget();
+    }
+    if (engine_->screenSize() != Vec2{static_cast<float>(w), static_cast<float>(h)})
+        engine_->setScreenSize(w, h);
+}
+
+void SdlVideo::makeFrameTarget() {
+    frame_.reset();
+    if (outputWidth_ <= 0 || outputHeight_ <= 0) return;
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_));
+    if (!frame_) {
+        logWarning(std::string("No offscreen frame, drawing straight to the window; screen "
+                               "captures will be empty: ") +
+                   SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    SDL_SetRenderDrawColor(renderer_.get(), channel(background_.r), channel(background_.g),
+                           channel(background_.b), 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+}
+
+void SdlVideo::render(Engine& engine) {
+    if (!renderer_) return;
+    refreshOutputSize();
+    SDL_Renderer* r = renderer_.get();
+    if (frame_) SDL_SetRenderTarget(r, frame_.get());
+    SDL_SetRenderDrawColor(r, channel(background_.r), channel(background_.g),
+                           channel(background_.b), 255);
+    SDL_RenderClear(r);
+    draw_->draw(engine);
+    if (frame_) {
+        SDL_SetRenderTarget(r, nullptr);
+        if (!options_.headless) SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
+    }
+    if (options_.headless) return;
+    SDL_RenderPresent(r);
+    pace();
+}
+
+void SdlVideo::pace() {
+    if (options_.maxFps <= 0) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double frame = 1.0 / options_.maxFps;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0) {
+        double elapsed = static_cast<double>(now - lastPresent_) / frequency;
+        if (elapsed < frame) {
+            SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    lastPresent_ = now;
+}
+
+PixelBuffer SdlVideo::readPixels(int x, int y, int width, int height) {
+    PixelBuffer out(width, height);
+    SDL_Rect rect{x, y, width, height};
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    int rc = SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                  width * 4);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    if (rc != 0) {
+        logWarning(std::string("Cannot read the screen: ") + SDL_GetError());
+        return {};
+    }
+    return out;
+}
+
+PixelBuffer SdlVideo::captureCanvasRect(Rect canvasRect) {
+    if (!renderer_ || !frame_) {
+        logWarning("Screen capture: nothing has been drawn offscreen");
+        return {};
+    }
+    PixelRect px =
+        intersect(canvasRectToPixels(canvasRect, engine_->screenSize(), engine_->scaleFactor()),
+                  {0, 0, outputWidth_, outputHeight_});
+    if (px.empty()) {
+        logWarning("Screen capture: the rectangle " + std::to_string(canvasRect.x) + ", " +
+                   std::to_string(canvasRect.y) + " (" + std::to_string(canvasRect.width) + " x " +
+                   std::to_string(canvasRect.height) + ") is not on screen");
+        return {};
+    }
+    return readPixels(px.x, px.y, px.width, px.height);
+}
+
+PixelBuffer SdlVideo::captureScreen() {
+    if (!renderer_ || !frame_) {
+        logWarning("Screen capture: nothing has been drawn offscreen");
+        return {};
+    }
+    return readPixels(0, 0, outputWidth_, outputHeight_);
+}
+
+bool SdlVideo::saveScreenshot(const std::filesystem::path& file) {
+    PixelBuffer shot = captureScreen();
+    return shot.width > 0 && savePng(shot, file);
+}
+
+bool savePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
+    std::string error;
+    if (!writePngFile(file, pixels.width, pixels.height, pixels.rgba, error)) {
+        logError("Cannot save " + file.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void SdlVideo::setWindowSize(int width, int height) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_.get(), std::max(kMinWindowWidth, width),
+                      std::max(kMinWindowHeight, height));
+    refreshOutputSize();
+}
+
+void SdlVideo::setFullscreen(bool fullscreen) {
+    if (!window_ || fullscreen == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+        0) {
+        logWarning(std::string("Cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    refreshOutputSize();
+}
+
+Vec2 SdlVideo::outputSize() const {
+    return {static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+}
+
+Vec2 SdlVideo::windowToPixels(Vec2 p) const {
+    if (!window_) return p;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w <= 0 || h <= 0) return p;
+    return {p.x * static_cast<float>(outputWidth_) / static_cast<float>(w),
+            p.y * static_cast<float>(outputHeight_) / static_cast<float>(h)};
+}
+
+Vec2 SdlVideo::touchToPixels(Vec2 n) const {
+    return {n.x * static_cast<float>(outputWidth_), n.y * static_cast<float>(outputHeight_)};
+}
+
+}  // namespace bw

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+#include "platform/picture.h"
+#include "platform/sdl/sdl_render_textures.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace bw {
+
+class SdlDraw;
+
+struct SdlWindowCloser {
+    void operator()(SDL_Window* w) const;
+};
+struct SdlRendererCloser {
+    void operator()(SDL_Renderer* r) const;
+};
+
+// The window and its renderer. Each frame is drawn into an offscreen target that is then
+// copied to the window, so the finished picture can still be read after it was shown.
+class SdlVideo : public Subsystem {
+  public:
+    struct Options {
+        int width = 1280, height = 720;
+        bool fullscreen = false;
+        // No window: the caller sets SDL_VIDEODRIVER=dummy; a software renderer draws into an
+        // offscreen picture of width x height.
+        bool headless = false;
+        int maxFps = 60;  // frames are held back to this rate when vsync does not; 0: no cap
+    };
+
+    SdlVideo(Engine& engine, Options options);
+    ~SdlVideo() override;
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    // False when the window or its renderer could not be made (logged); then nothing draws.
+    bool isOpen() const { return renderer_ != nullptr; }
+    bool headless() const { return options_.headless; }
+
+    // Window size changes, F11 and renderer resets. True when the event was one of those.
+    bool pumpWindowEvent(const SDL_Event& event);
+    // For the event pump: hands the event to the engine's SdlVideo, if it has one.
+    static bool handleEvent(Engine& engine, const SDL_Event& event);
+
+    // Clears to the background, draws every loaded scene, shows the frame.
+    void render(Engine& engine) override;
+
+    // The last frame drawn, or part of it, as RGBA pixels at screen resolution. Rectangles
+    // are canvas units and are cut to the screen; nothing (and a log line) when none of it
+    // is on screen.
+    PixelBuffer captureCanvasRect(Rect canvasRect);
+    PixelBuffer captureScreen();
+    bool saveScreenshot(const std::filesystem::path& file);
+
+    // The window's size in window coordinates (not full screen); the frame follows at once.
+    void setWindowSize(int width, int height);
+    void setFullscreen(bool fullscreen);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    bool fullscreen() const { return fullscreen_; }
+
+    void setBackground(Color color) { background_ = color; }
+    // The renderer's output in pixels; larger than the window's size on high-DPI screens.
+    Vec2 outputSize() const;
+    // A position in window coordinates (SDL mouse events) in output pixels.
+    Vec2 windowToPixels(Vec2 windowPoint) const;
+    // A normalised touch position (0..1 over the window) in output pixels.
+    Vec2 touchToPixels(Vec2 normalised) const;
+
+    SDL_Window* window() const { return window_.get(); }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    SdlDraw& painter() { return *draw_; }  // only while open
+
+  private:
+    void refreshOutputSize();
+    void makeFrameTarget();
+    PixelBuffer readPixels(int x, int y, int width, int height);
+    void pace();
+
+    Engine* engine_;
+    Options options_;
+    bool videoInit_ = false;
+    bool fullscreen_ = false;
+    // Declared in the order they are made; released in reverse.
+    std::unique_ptr<SDL_Window, SdlWindowCloser> window_;
+    struct Offscreen;
+    std::unique_ptr<Offscreen> offscreen_;  // the headless renderer's picture
+    std::unique_ptr<SDL_Renderer, SdlRendererCloser> renderer_;
+    SdlTexturePtr frame_;
+    std::unique_ptr<SdlDraw> draw_;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    Color background_ = kBlack;
+    std::uint64_t lastPresent_ = 0;
+};
+
+// Writes a picture's pixels as a PNG file; false and one log line when it cannot.
+bool savePng(const PixelBuffer& pixels, const std::filesystem::path& file);
+
+}  // namespace bw

@@ -1,0 +1,564 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/picture.h"
+#include "platform/sdl/png_file.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_render_layout.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
+#include "support/engine_fixture.h"
+
+namespace bw {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const char* const kAccents = "Ça va? Grüße, señor!";
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+constexpr Rgb kRed{230, 40, 40};  // the top-left tile of render_tiles.png
+constexpr Rgb kBackground{0, 0, 0};
+
+Sprite picture(const std::string& file) {
+    auto path = kData / file;
+    return Picture::fromFile(path, path.stem().string(), readPictureSize(path).value_or(Vec2{}));
+}
+
+Sprite solidPixels(int w, int h, Rgb c) {
+    PixelBuffer px(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = px.at(x, y);
+            p[0] = static_cast<std::uint8_t>(c.r);
+            p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.b);
+            p[3] = 255;
+        }
+    return Picture::fromPixels("solid", std::move(px));
+}
+
+GameObject& canvasRoot(Scene& s) {
+    auto& c = s.createObject("Canvas");
+    c.makeRect();
+    c.setAnchors({0, 0}, {1, 1});
+    c.setSizeDelta({0, 0});
+    c.addComponent<Canvas>();
+    return c;
+}
+
+// A rectangle given by its bottom-left corner in its parent's rectangle.
+GameObject& box(GameObject& parent, const std::string& name, Rect r) {
+    auto& o = parent.addChild(name);
+    o.makeRect();
+    o.setAnchors({0, 0}, {0, 0});
+    o.setPivot({0, 0});
+    o.setAnchoredPosition({r.x, r.y});
+    o.setSizeDelta({r.width, r.height});
+    return o;
+}
+
+// A rectangle given by its centre, which it turns and scales about.
+GameObject& centred(GameObject& parent, const std::string& name, Vec2 centre, Vec2 size) {
+    auto& o = parent.addChild(name);
+    o.makeRect();
+    o.setAnchors({0, 0}, {0, 0});
+    o.setAnchoredPosition(centre);
+    o.setSizeDelta(size);
+    return o;
+}
+
+Image& image(GameObject& o, Sprite sprite, Color color = kWhite) {
+    auto& i = o.addComponent<Image>();
+    i.sprite = std::move(sprite);
+    i.color = color;
+    return i;
+}
+
+Text& label(GameObject& o, const std::string& s, int size, Color color, TextAlign align) {
+    auto& t = o.addComponent<Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = align;
+    return t;
+}
+
+// Everything the renderer draws, on one 1920 x 1080 canvas.
+void buildRenderScene(Scene& s) {
+    auto& canvas = canvasRoot(s);
+    auto& bg = canvas.addChild("Background");
+    bg.makeRect();
+    bg.setAnchors({0, 0}, {1, 1});
+    bg.setSizeDelta({0, 0});
+    image(bg, nullptr, {0.93f, 0.95f, 0.98f, 1});
+
+    // Pictures: as they are, turned and scaled, tinted and see-through, filled halfway.
+    image(box(canvas, "Tiles", {40, 820, 256, 192}), picture("render_tiles.png"));
+    auto& turned = centred(canvas, "Turned", {520, 900}, {128, 96});
+    turned.setLocalEulerAngles({0, 0, 30});
+    turned.setLocalScale({1.5f, 1.5f, 1});
+    image(turned, picture("render_tiles.png"));
+    image(box(canvas, "Tinted", {720, 820, 192, 144}), picture("render_tiles.png"),
+          {0.5f, 1, 1, 0.7f});
+    image(box(canvas, "BarBack", {1000, 950, 500, 40}), nullptr, {0.6f, 0.6f, 0.6f, 1});
+    auto& bar = image(box(canvas, "Bar", {1000, 950, 500, 40}), nullptr, {0.2f, 0.7f, 0.3f, 1});
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    auto& half = image(box(canvas, "HalfTiles", {1000, 820, 256, 96}), picture("render_tiles.png"));
+    half.fillMethod = FillMethod::Horizontal;
+    half.fillAmount = 0.5f;
+
+    // A turned child of a stretched parent is sheared.
+    auto& stretched = canvas.addChild("Stretched");
+    stretched.setLocalPosition({740, 340, 0});  // from the canvas centre: (1700, 880)
+    stretched.setLocalScale({2, 1, 1});
+    auto& sheared = centred(stretched, "Sheared", {0, 0}, {64, 96});
+    sheared.setLocalEulerAngles({0, 0, 45});
+    image(sheared, picture("render_tiles.png"));
+
+    // Text with accents: wrapped in a narrow box, and outlined.
+    label(box(canvas, "Wrapped", {40, 480, 420, 260}), kAccents, 64, {0.1f, 0.1f, 0.2f, 1},
+          TextAlign::TopLeft);
+    auto& outlined = label(box(canvas, "Outlined", {560, 560, 1000, 160}), kAccents, 80, kWhite,
+                           TextAlign::Center);
+    outlined.outlineColor = {0.1f, 0.2f, 0.6f, 1};
+    label(box(canvas, "Right", {1560, 480, 340, 200}), "Fin", 56, {0.7f, 0.1f, 0.1f, 1},
+          TextAlign::BottomRight);
+
+    // One SVG at two sizes, and kept square inside a wide box.
+    image(box(canvas, "BadgeSmall", {60, 300, 100, 100}), picture("render_badge.svg"));
+    image(box(canvas, "BadgeLarge", {200, 60, 360, 360}), picture("render_badge.svg"));
+    auto& kept = image(box(canvas, "BadgeKept", {600, 300, 300, 150}), picture("render_badge.svg"));
+    kept.preserveAspect = true;
+
+    // A world picture: no rectangle, centred on its position.
+    auto& world = s.createObject("WorldSprite");
+    world.setLocalPosition({1050, 200, 0});
+    world.setLocalEulerAngles({0, 0, 45});
+    auto& sprite = world.addComponent<SpriteRenderer>();
+    sprite.sprite = picture("render_tiles.png");
+    sprite.size = {200, 150};
+
+    // A scroll view: children cut to the panel.
+    auto& panel = box(canvas, "Panel", {1300, 60, 400, 300});
+    image(panel, nullptr, {0.8f, 0.8f, 0.85f, 1});
+    panel.addComponent<RectMask>();
+    auto& content = box(panel, "Content", {150, 120, 600, 450});
+    image(content, picture("render_tiles.png"));
+    label(box(content, "Caption", {-200, 20, 500, 80}), "clipped", 60, kBlack, TextAlign::Left);
+}
+
+struct PixelProbe {
+    const PixelBuffer& shot;
+    Rgb at(int x, int y) const {
+        const auto* p = shot.at(x, y);
+        return {p[0], p[1], p[2]};
+    }
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 12) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
+}
+
+class RenderTest : public testing::EngineTest {
+  protected:
+    SdlVideo& openVideo(int width, int height, bool headless = true) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SdlVideo::Options o;
+        o.width = width;
+        o.height = height;
+        o.headless = headless;
+        o.maxFps = 0;
+        auto& video = engine().addSubsystem(std::make_unique<SdlVideo>(engine(), o));
+        EXPECT_TRUE(video.isOpen());
+        return video;
+    }
+    Rgb canvasPixel(const PixelBuffer& shot, Vec2 canvas) {
+        Vec2 s = engine().worldToScreen(canvas);
+        return PixelProbe{shot}.at(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+};
+
+// ------------------------------------------------------------------ the whole scene
+
+TEST_F(RenderTest, SceneMatchesReferencePicture) {
+    auto& video = openVideo(960, 540);
+    openScene("RenderScene", buildRenderScene);
+    stepFrames(2);
+    PixelBuffer shot = video.captureScreen();
+    ASSERT_EQ(shot.width, 960);
+    ASSERT_EQ(shot.height, 540);
+    EXPECT_EQ(logs().count("[warning]") + logs().count("[error]"), 0);
+
+    const auto reference = kData / "render_reference.png";
+    const char* update = std::getenv("BW_UPDATE_REFERENCES");
+    if (update && std::string(update) == "1") {
+        std::string error;
+        ASSERT_TRUE(writePngFile(reference, shot.width, shot.height, shot.rgba, error)) << error;
+        GTEST_SKIP() << "wrote " << reference;
+    }
+    auto expected = readPngFile(reference);
+    ASSERT_TRUE(expected) << "no " << reference
+                          << "; run with BW_UPDATE_REFERENCES=1 to make it, then look at it";
+    ASSERT_EQ(expected->width, shot.width);
+    ASSERT_EQ(expected->height, shot.height);
+
+    // Tolerance: a mean channel difference under 2, and at most 0.25% of the pixels off by more
+    // than 40 in a channel (a missing picture of 40 x 40 pixels is more than that).
+    double total = 0;
+    long far = 0;
+    const long pixels = static_cast<long>(shot.width) * shot.height;
+    for (long i = 0; i < pixels; ++i) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            int d = std::abs(int(shot.rgba[std::size_t(i * 4 + c)]) -
+                             int(expected->rgba[std::size_t(i * 4 + c)]));
+            total += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 40) ++far;
+    }
+    const double mean = total / (pixels * 3.0);
+    const double farShare = static_cast<double>(far) / static_cast<double>(pixels);
+    if (mean >= 2.0 || farShare > 0.0025) {
+        auto actual = std::filesystem::temp_directory_path() / "render_scene_actual.png";
+        std::string error;
+        writePngFile(actual, shot.width, shot.height, shot.rgba, error);
+        ADD_FAILURE() << "differs from " << reference << ": mean " << mean << ", " << farShare * 100
+                      << "% far off; this run drew " << actual;
+    }
+}
+
+// ------------------------------------------------------------------ drawing rules
+
+TEST_F(RenderTest, PicturesKeepTheirOrientationWhenTurnedOrMirrored) {
+    struct Case {
+        float degrees;
+        Vec2 scale;
+        Vec2 redQuadrant;  // where the top-left tile ends up, from the centre
+    };
+    const Case cases[] = {
+        {0, {1, 1}, {-1, 1}}, {90, {1, 1}, {-1, -1}}, {180, {1, 1}, {1, -1}},
+        {0, {-1, 1}, {1, 1}}, {0, {1, -1}, {-1, -1}}, {-90, {1, 1}, {1, 1}},
+    };
+    auto& video = openVideo(960, 540);
+    GameObject* pic = nullptr;
+    openScene("Orientation", [&](Scene& s) {
+        pic = &centred(canvasRoot(s), "Tiles", {960, 540}, {400, 400});
+        image(*pic, picture("render_tiles.png"));
+    });
+    for (const Case& c : cases) {
+        pic->setLocalEulerAngles({0, 0, c.degrees});
+        pic->setLocalScale({c.scale.x, c.scale.y, 1});
+        stepFrames(1);
+        PixelBuffer shot = video.captureScreen();
+        Vec2 centre{960, 540};
+        EXPECT_TRUE(near(canvasPixel(shot, centre + c.redQuadrant * 100), kRed))
+            << c.degrees << " degrees, scale " << c.scale.x << ", " << c.scale.y;
+        EXPECT_TRUE(near(canvasPixel(shot, centre - c.redQuadrant * 100), {250, 210, 30}))
+            << c.degrees << " degrees, scale " << c.scale.x << ", " << c.scale.y;
+    }
+}
+
+TEST_F(RenderTest, HierarchyOrderVisibilityClipsAndPixelUpdates) {
+    auto& video = openVideo(960, 540);
+    Sprite pixels = solidPixels(2, 2, {255, 0, 0});
+    openScene("Tree", [&](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        image(box(canvas, "Under", {100, 100, 200, 200}), nullptr, {1, 0, 0, 1});
+        image(box(canvas, "Over", {200, 100, 200, 200}), nullptr, {0, 1, 0, 1});
+        image(box(canvas, "Mark", {100, 280, 50, 20}), nullptr, kWhite);
+        auto& hidden = box(canvas, "Hidden", {500, 100, 200, 200});
+        image(box(hidden, "Child", {0, 0, 200, 200}), nullptr, {0, 0, 1, 1});
+        hidden.setActive(false);
+        image(box(canvas, "Switched", {750, 100, 100, 100}), nullptr, {1, 1, 0, 1})
+            .setEnabled(false);
+        image(box(canvas, "Pixels", {1200, 100, 200, 200}), pixels);
+        // A masked panel, then a sibling outside it that must not be cut.
+        auto& panel = box(canvas, "Panel", {100, 600, 200, 200});
+        panel.addComponent<RectMask>();
+        auto& inner = box(panel, "Inner", {50, 50, 300, 300});
+        inner.addComponent<RectMask>();
+        image(box(inner, "Spill", {-100, -100, 500, 500}), nullptr, {0, 0, 1, 1});
+        image(box(canvas, "After", {500, 600, 200, 200}), nullptr, {1, 0, 1, 1});
+    });
+    stepFrames(1);
+    PixelBuffer shot = video.captureScreen();
+    EXPECT_TRUE(near(canvasPixel(shot, {150, 200}), {255, 0, 0}));
+    EXPECT_TRUE(near(canvasPixel(shot, {250, 200}), {0, 255, 0})) << "later sibling on top";
+    EXPECT_TRUE(near(canvasPixel(shot, {600, 200}), kBackground)) << "hidden parent's child";
+    EXPECT_TRUE(near(canvasPixel(shot, {800, 150}), kBackground)) << "disabled image";
+    EXPECT_TRUE(near(canvasPixel(shot, {1300, 200}), {255, 0, 0}));
+    // Nested masks intersect: only the inner panel's part inside the outer one shows.
+    EXPECT_TRUE(near(canvasPixel(shot, {250, 750}), {0, 0, 255}));
+    EXPECT_TRUE(near(canvasPixel(shot, {120, 750}), kBackground)) << "outside the inner mask";
+    EXPECT_TRUE(near(canvasPixel(shot, {350, 750}), kBackground)) << "outside the outer mask";
+    EXPECT_TRUE(near(canvasPixel(shot, {600, 700}), {255, 0, 255})) << "sibling after a mask";
+
+    // Written pixels show once applied.
+    for (auto& v : pixels->pixels().rgba)
+        v = 0;
+    for (int i = 0; i < 4; ++i) {
+        pixels->pixels().rgba[std::size_t(i * 4 + 2)] = 255;
+        pixels->pixels().rgba[std::size_t(i * 4 + 3)] = 255;
+    }
+    stepFrames(1);
+    EXPECT_TRUE(near(canvasPixel(video.captureScreen(), {1300, 200}), {255, 0, 0}));
+    pixels->apply();
+    stepFrames(1);
+    EXPECT_TRUE(near(canvasPixel(video.captureScreen(), {1300, 200}), {0, 0, 255}));
+
+    // A capture of the canvas rectangle of "Under": 200 units at half scale, top row first.
+    PixelBuffer part = video.captureCanvasRect({100, 100, 200, 200});
+    ASSERT_EQ(part.width, 100);
+    ASSERT_EQ(part.height, 100);
+    PixelProbe probe{part};
+    EXPECT_TRUE(near(probe.at(5, 3), {255, 255, 255})) << "the mark at the top left";
+    EXPECT_TRUE(near(probe.at(5, 96), {255, 0, 0}));
+    EXPECT_TRUE(near(probe.at(95, 50), {0, 255, 0}));
+    EXPECT_EQ(part.rgba[3], 255);
+
+    EXPECT_EQ(video.captureCanvasRect({-100, -100, 200, 200}).width, 50) << "cut to the screen";
+    EXPECT_EQ(video.captureCanvasRect({3000, 0, 100, 100}).width, 0);
+    EXPECT_EQ(logs().count("is not on screen"), 1);
+}
+
+struct ScreenShape {
+    int width, height;
+};
+void PrintTo(const ScreenShape& s, std::ostream* os) {
+    *os << s.width << " x " << s.height;
+}
+
+class RenderAspectTest : public RenderTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(RenderAspectTest, CornerAnchorsStayInTheirCorners) {
+    const ScreenShape c = GetParam();
+    auto& video = openVideo(c.width, c.height);
+    openScene("Corners", [](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        auto& tr = canvas.addChild("TopRight");
+        tr.makeRect();
+        tr.setAnchors({1, 1}, {1, 1});
+        tr.setPivot({1, 1});
+        tr.setSizeDelta({120, 120});
+        image(tr, nullptr, {1, 0, 1, 1});
+        auto& bl = canvas.addChild("BottomLeft");
+        bl.makeRect();
+        bl.setAnchors({0, 0}, {0, 0});
+        bl.setPivot({0, 0});
+        bl.setSizeDelta({120, 120});
+        image(bl, nullptr, {0, 1, 1, 1});
+    });
+    stepFrames(1);
+    PixelBuffer shot = video.captureScreen();
+    ASSERT_EQ(shot.width, c.width);
+    ASSERT_EQ(shot.height, c.height);
+    const int side = static_cast<int>(120 * engine().scaleFactor());
+    PixelProbe p{shot};
+    EXPECT_TRUE(near(p.at(c.width - 2, 1), {255, 0, 255}));
+    EXPECT_TRUE(near(p.at(c.width - side + 3, side - 3), {255, 0, 255}));
+    EXPECT_TRUE(near(p.at(c.width - side - 3, side / 2), kBackground));
+    EXPECT_TRUE(near(p.at(c.width - side / 2, side + 3), kBackground));
+    EXPECT_TRUE(near(p.at(1, c.height - 2), {0, 255, 255}));
+    EXPECT_TRUE(near(p.at(side + 3, c.height - side / 2), kBackground));
+}
+
+// 4:3 tablets, 19.5:9 phones, and the reference shape.
+INSTANTIATE_TEST_SUITE_P(RenderShapes, RenderAspectTest,
+                         ::testing::Values(ScreenShape{1440, 1080}, ScreenShape{2340, 1080},
+                                           ScreenShape{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// ------------------------------------------------------------------ caches
+
+TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndReleasedWithItsUsers) {
+    auto& video = openVideo(1920, 1080);
+    const auto svg = kData / "render_badge.svg";
+    openScene("Svg", [](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        image(box(canvas, "Small", {100, 100, 100, 100}), picture("render_badge.svg"));
+        image(box(canvas, "Large", {400, 100, 300, 300}), picture("render_badge.svg"));
+    });
+    auto& textures = video.painter().textures();
+    stepFrames(1);
+    EXPECT_EQ(textures.rasterCount(svg), 2u);
+    GameObject& small = *engine().find("Small");
+    small.setLocalScale({1.05f, 1.05f, 1});
+    stepFrames(1);
+    EXPECT_EQ(textures.rasterCount(svg), 2u) << "5% larger reuses the raster";
+    small.setLocalScale({1.5f, 1.5f, 1});
+    stepFrames(1);
+    EXPECT_EQ(textures.rasterCount(svg), 3u);
+    stepSeconds(TextureCache::kKeepSeconds + 0.5);
+    EXPECT_EQ(textures.rasterCount(svg), 2u) << "the unused size is released";
+
+    engine().destroy(small);
+    engine().destroy(*engine().find("Large"));
+    stepFrames(2);
+    EXPECT_EQ(textures.size(), 0u);
+}
+
+TEST_F(RenderTest, PixelPictureTextureGoesWithItsPicture) {
+    auto& video = openVideo(960, 540);
+    openScene("Pixels", [](Scene& s) {
+        image(box(canvasRoot(s), "Painting", {0, 0, 300, 300}), solidPixels(8, 8, {1, 2, 3}));
+    });
+    stepFrames(1);
+    EXPECT_EQ(video.painter().textures().size(), 1u);
+    engine().destroy(*engine().find("Painting"));
+    stepFrames(2);
+    EXPECT_EQ(video.painter().textures().size(), 0u);
+}
+
+TEST_F(RenderTest, TextRenderedOnceUntilItChanges) {
+    auto& video = openVideo(960, 540);
+    Text* text = nullptr;
+    openScene("Text", [&](Scene& s) {
+        text = &label(box(canvasRoot(s), "Label", {100, 100, 800, 200}), kAccents, 60, kWhite,
+                      TextAlign::Center);
+    });
+    auto& texts = video.painter().texts();
+    stepFrames(5);
+    EXPECT_EQ(texts.renders(), 1);
+    text->color = {1, 0, 0, 1};
+    stepFrames(1);
+    EXPECT_EQ(texts.renders(), 1) << "a colour change is a tint";
+    text->text = "Ünïcödé";
+    stepFrames(1);
+    EXPECT_EQ(texts.renders(), 2);
+    text->fontSize = 40;
+    stepFrames(1);
+    EXPECT_EQ(texts.renders(), 3);
+    text->outlineColor = kBlack;
+    stepFrames(1);
+    EXPECT_EQ(texts.renders(), 4);
+
+    // A font that is not there falls back to the built-in one.
+    text->font = "fonts/NoSuchFont.ttf";
+    text->text = "MMMMMMMM";
+    text->outlineColor = kClear;
+    stepFrames(1);
+    EXPECT_EQ(texts.renders(), 5);
+    PixelBuffer shot = video.captureCanvasRect({100, 100, 800, 200});
+    int red = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        if (shot.rgba[i] > 200 && shot.rgba[i + 1] < 60) ++red;
+    EXPECT_GT(red, 500);
+}
+
+TEST_F(RenderTest, MissingPictureIsLoggedOnceAndSkipped) {
+    auto& video = openVideo(960, 540);
+    openScene("Missing", [](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        image(box(canvas, "Gone", {0, 0, 200, 200}),
+              Picture::fromFile(kData / "render_missing.png", "render_missing", {64, 64}));
+        image(box(canvas, "Next", {400, 0, 200, 200}), nullptr, {0, 1, 0, 1});
+    });
+    stepFrames(3);
+    EXPECT_EQ(logs().count("Cannot load picture"), 1);
+    PixelBuffer shot = video.captureScreen();
+    EXPECT_TRUE(near(canvasPixel(shot, {100, 100}), kBackground));
+    EXPECT_TRUE(near(canvasPixel(shot, {500, 100}), {0, 255, 0}));
+}
+
+// ------------------------------------------------------------------ the window
+
+TEST_F(RenderTest, WindowFramesFollowItsSize) {
+    auto& video = openVideo(800, 450, false);
+    ASSERT_NE(video.window(), nullptr);
+    EXPECT_EQ(engine().screenSize(), (Vec2{800, 450}));
+    openScene("Window", [](Scene& s) {
+        auto& tr = canvasRoot(s).addChild("TopRight");
+        tr.makeRect();
+        tr.setAnchors({1, 1}, {1, 1});
+        tr.setPivot({1, 1});
+        image(tr, nullptr, {1, 0, 1, 1});
+    });
+    video.setWindowSize(1024, 768);
+    EXPECT_EQ(engine().screenSize(), (Vec2{1024, 768}));
+    stepFrames(1);
+    PixelBuffer shot = video.captureScreen();
+    ASSERT_EQ(shot.width, 1024);
+    EXPECT_TRUE(near(PixelProbe{shot}.at(1020, 3), {255, 0, 255}));
+
+    video.toggleFullscreen();
+    EXPECT_TRUE(video.fullscreen());
+    stepFrames(1);
+    EXPECT_EQ(video.captureScreen().width, static_cast<int>(engine().screenSize().x));
+    video.toggleFullscreen();
+    EXPECT_FALSE(video.fullscreen());
+    EXPECT_EQ(engine().screenSize(), (Vec2{1024, 768}));
+}
+
+// ------------------------------------------------------------------ placement maths
+
+TEST(RenderLayout, RotatedBoxesMirrorsAndShear) {
+    const Affine toScreen = canvasToScreen({1920, 1080}, 1);
+    struct Case {
+        Affine local;
+        bool box;
+        double angle;
+        bool flip;
+    };
+    const Case cases[] = {
+        {Affine::trs({100, 100}, 0, {1, 1}), true, 0, false},
+        {Affine::trs({100, 100}, 90, {1, 1}), true, -90, false},  // y up turns the other way
+        {Affine::trs({100, 100}, 0, {1, -1}), true, 0, true},
+        {Affine::trs({100, 100}, 0, {-1, 1}), true, 180, true},
+        {Affine::trs({}, 0, {2, 1}) * Affine::trs({100, 100}, 45, {1, 1}), false, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto b = asRotatedBox(screenQuad(toScreen * c.local, {-20, -10, 40, 20}));
+        ASSERT_EQ(b.has_value(), c.box);
+        if (!b) continue;
+        EXPECT_NEAR(std::remainder(b->angleDegrees - c.angle, 360.0), 0, 1e-3);
+        EXPECT_EQ(b->flipVertical, c.flip);
+        EXPECT_NEAR(b->width, 40, 1e-3);
+        EXPECT_NEAR(b->x + b->width / 2, 100, 1e-3);
+        EXPECT_NEAR(b->y + b->height / 2, 980, 1e-3);
+    }
+}
+
+TEST(RenderLayout, ImagePlacementAndTextBlocks) {
+    auto p = placeImage({0, 0, 300, 100}, {50, 50}, true, FillMethod::Horizontal, 0.5f);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->area, (Rect{100, 0, 50, 100}));
+    EXPECT_EQ(p->uv, (Rect{0, 0, 0.5f, 1}));
+    EXPECT_FALSE(placeImage({0, 0, 300, 100}, {}, false, FillMethod::Horizontal, 0));
+    EXPECT_EQ(placeImage({0, 0, 300, 100}, {50, 50}, false, FillMethod::None, 0.2f)->area,
+              (Rect{0, 0, 300, 100}));
+
+    const Rect r{0, 0, 100, 50};
+    EXPECT_EQ(placeBlock(r, {20, 10}, TextAlign::TopLeft), (Rect{0, 40, 20, 10}));
+    EXPECT_EQ(placeBlock(r, {20, 10}, TextAlign::Center), (Rect{40, 20, 20, 10}));
+    EXPECT_EQ(placeBlock(r, {20, 10}, TextAlign::BottomRight), (Rect{80, 0, 20, 10}));
+    EXPECT_EQ(placeBlock(r, {200, 10}, TextAlign::Right), (Rect{-100, 20, 200, 10}));
+
+    EXPECT_EQ(canvasRectToPixels({100, 100, 200, 200}, {960, 540}, 0.5f),
+              (PixelRect{50, 390, 100, 100}));
+    EXPECT_TRUE(rasterFits({105, 95}, {100, 100}));
+    EXPECT_FALSE(rasterFits({115, 100}, {100, 100}));
+}
+
+}  // namespace
+}  // namespace bw
