@@ -1,7 +1,8 @@
 #include "platform/picture.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace bw {
@@ -45,28 +46,62 @@ std::optional<Vec2> pngSize(std::ifstream& in) {
     return Vec2{static_cast<float>(be32(16)), static_cast<float>(be32(20))};
 }
 
-std::optional<float> svgLength(const std::string& tag, const std::string& attr) {
-    std::regex re("\\s" + attr + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
-    std::smatch m;
-    if (std::regex_search(tag, m, re)) return std::stof(m[1].str());
+// The value of attr="..." inside an <svg ...> tag, without units.
+std::optional<std::string> attribute(const std::string& tag, const std::string& attr) {
+    std::size_t at = 0;
+    while ((at = tag.find(attr, at)) != std::string::npos) {
+        bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        std::size_t p = at + attr.size();
+        at = p;
+        if (!startsWord) continue;
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
+            ++p;
+        if (p >= tag.size() || tag[p] != '=') continue;
+        ++p;
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
+            ++p;
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+        char quote = tag[p];
+        std::size_t close = tag.find(quote, p + 1);
+        if (close == std::string::npos) return std::nullopt;
+        return tag.substr(p + 1, close - p - 1);
+    }
     return std::nullopt;
 }
 
+std::optional<float> number(const std::string& text) {
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || v <= 0.0f) return std::nullopt;
+    std::string unit(end);
+    if (!unit.empty() && unit != "px") return std::nullopt;  // percentages and the like
+    return v;
+}
+
 std::optional<Vec2> svgSize(std::ifstream& in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    // The root tag sits at the start; 8 KiB covers any header comments.
+    std::string text(8192, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     auto start = text.find("<svg");
     if (start == std::string::npos) return std::nullopt;
     auto end = text.find('>', start);
     std::string tag =
         text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    auto w = svgLength(tag, "width");
-    auto h = svgLength(tag, "height");
-    if (w && h) return Vec2{*w, *h};
-    std::regex vb("viewBox\\s*=\\s*[\"']\\s*([-0-9.]+)[ ,]+([-0-9.]+)[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
-    std::smatch m;
-    if (std::regex_search(tag, m, vb)) return Vec2{std::stof(m[3].str()), std::stof(m[4].str())};
+    auto w = attribute(tag, "width");
+    auto h = attribute(tag, "height");
+    if (w && h) {
+        auto wv = number(*w), hv = number(*h);
+        if (wv && hv) return Vec2{*wv, *hv};
+    }
+    if (auto vb = attribute(tag, "viewBox")) {
+        float x, y, vw, vh;
+        std::string cleaned = *vb;
+        for (auto& c : cleaned)
+            if (c == ',') c = ' ';
+        std::istringstream nums(cleaned);
+        if (nums >> x >> y >> vw >> vh && vw > 0 && vh > 0) return Vec2{vw, vh};
+    }
     return Vec2{100.0f, 100.0f};
 }
 

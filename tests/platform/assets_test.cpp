@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
+#include "platform/asset_catalogue.h"
 #include "platform/assets.h"
 #include "support/engine_fixture.h"
 
@@ -50,6 +52,34 @@ TEST_F(AssetLoaderTest, ALabelWithoutAnAudioDecoderFailsCleanly) {
     EXPECT_EQ(result->status(), LoadStatus::Failed);
     EXPECT_FALSE(result->error().empty());
     EXPECT_TRUE(result->clips().empty());
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(PictureSizeTest, ReadsSvgAndPngHeaders) {
+    testing::TempDir dir;
+    struct Case {
+        const char* svg;
+        Vec2 size;
+    } cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80px">)", {120, 80}},
+        {R"(<?xml version="1.0"?><svg viewBox="0,0,36,24" width="100%">)", {36, 24}},
+        {R"(<svg stroke-width="3" viewBox="0 0 64 32">)", {64, 32}},
+    };
+    for (const auto& c : cases) {
+        auto file = dir.path() / "p.svg";
+        std::ofstream(file) << c.svg << "</svg>";
+        EXPECT_EQ(readPictureSize(file), std::optional<Vec2>(c.size)) << c.svg;
+    }
+    auto png = findAssetsDir() / "pictures/titles/en/fizzlet_title.png";
+    auto size = readPictureSize(png);
+    ASSERT_TRUE(size);
+    EXPECT_GT(size->x, 0);
+    EXPECT_FALSE(readPictureSize(dir.path() / "missing.svg"));
 }
 
 }  // namespace
