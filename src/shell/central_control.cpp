@@ -1,0 +1,218 @@
+#include "shell/central_control.h"
+
+#include <map>
+
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/ui/canvas.h"
+#include "shell/shell_assets.h"
+
+namespace bw {
+
+namespace {
+
+// Above every scene's canvas: the gate, the prompts and the incoming call stand on top.
+constexpr int kOverlaySortingOrder = 100;
+constexpr const char* kAmazonInstaller = "com.amazon.venezia";
+
+std::map<std::string, CentralExtension>& extensions() {
+    static std::map<std::string, CentralExtension> registry;
+    return registry;
+}
+
+void fillParent(GameObject& object) {
+    object.makeRect();
+    object.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    object.setSizeDelta({0.0f, 0.0f});
+    object.setAnchoredPosition({0.0f, 0.0f});
+}
+
+GameObject& addHiddenPanel(GameObject& root, const char* name) {
+    GameObject& panel = root.addChild(name);
+    fillParent(panel);
+    panel.setActive(false);
+    return panel;
+}
+
+template <class I>
+void notifyAll(const GameObject& object, void (I::*call)()) {
+    std::vector<Ref<Component>> listeners;
+    auto walk = [&](auto&& self, const GameObject& o) -> void {
+        for (auto& c : o.components())
+            if (dynamic_cast<I*>(c.get())) listeners.emplace_back(c.get());
+        for (auto& child : o.children())
+            self(self, *child);
+    };
+    walk(walk, object);
+    for (auto& ref : listeners)
+        if (auto* listener = dynamic_cast<I*>(ref.get())) (listener->*call)();
+}
+
+}  // namespace
+
+CentralControl::CentralControl(const CentralControl& other)
+    : ComponentOf<CentralControl>(other),
+      profiles(other.profiles),
+      profileChatterSfx(other.profileChatterSfx),
+      dialPanel(other.dialPanel),
+      dialPanelAudioSource(other.dialPanelAudioSource),
+      dialRingtone(other.dialRingtone),
+      askForRatingPanel(other.askForRatingPanel),
+      askForFeedbackPanel(other.askForFeedbackPanel),
+      translation(other.translation),
+      parentAuthObject(other.parentAuthObject) {}
+
+void CentralControl::remapReferences(const CloneMap& map) {
+    dialPanel = map.remap(dialPanel);
+    dialPanelAudioSource = map.remap(dialPanelAudioSource);
+    askForRatingPanel = map.remap(askForRatingPanel);
+    askForFeedbackPanel = map.remap(askForFeedbackPanel);
+    parentAuthObject = map.remap(parentAuthObject);
+    for (auto& label : translation)
+        label = map.remap(label);
+}
+
+void CentralControl::awake() {
+    CentralControl* current = Instance.get();
+    if (!current || current->gameObject().destroyPending()) {
+        Instance = this;
+        SettingsStore& settings = *engine().services().settings;
+        if (!settings.hasKey("Language"))
+            settings.setInt("Language",
+                            languageIndexOf(engine().services().device->systemLanguage()));
+        if (GameObject* bgm = gameObject().find(kBgmName))
+            centralBGM = bgm->getComponent<CentralBGMControl>();
+        findHooks();
+        engine().dontDestroyOnLoad(gameObject());
+    } else {
+        // A scene holding a copy was loaded again: the instance stays as it is.
+        engine().destroy(gameObject());
+    }
+    GetMarketplaceInfo();
+}
+
+void CentralControl::findHooks() {
+    if (!parentAuth) parentAuth = findInterface<ParentGate>(gameObject());
+    if (!review) review = findInterface<ReviewHooks>(gameObject());
+    if (!incomingCall) incomingCall = findInterface<IncomingCallHooks>(gameObject());
+}
+
+void CentralControl::start() {
+    if (Instance.get() != this) return;
+    CheckAnalyticsDependencies();
+    updateTranslation(translation);
+    SettingsStore& settings = *engine().services().settings;
+    if (!settings.hasKey("DateInitialized"))
+        settings.setString("DateInitialized",
+                           std::to_string(toLocalDateBinary(engine().clock().now())));
+    playGameCount = 0;
+    if (dialPanel) dialPanel->setActive(false);
+    isNewUpdate = settings.getString("AppVersion", "") != engine().services().device->appVersion();
+    CommonUsed::LoadGrownUpClip();
+}
+
+void CentralControl::onDestroy() {
+    // The instance ends only with the run; its clip must not outlive the audio device.
+    if (Instance.get() == this) CommonUsed::audioClip.reset();
+}
+
+void CentralControl::updateTranslation(const std::vector<Ref<Text>>& labels) {
+    translateLabels(engine(), labels);
+    notifyAll<TranslationListener>(gameObject(), &TranslationListener::onTranslationUpdated);
+}
+
+void CentralControl::GetMarketplaceInfo() {
+    auto installer = engine().services().device->installerPackageName();
+    if (!installer || installer->empty()) {
+        logInfo("No installer found.Ignoring...");
+        return;
+    }
+    if (*installer == kAmazonInstaller) {
+        marketplaceInfo = MarketplaceEnum::AMAZON;
+        return;
+    }
+    marketplaceInfo = MarketplaceEnum::GOOGLE;
+    logInfo("Unsupported marketplace default Google");
+}
+
+void CentralControl::CheckAnalyticsDependencies() {
+    AnalyticsClient* client = engine().services().analytics.get();
+    if (!client) return;
+    // The slot, not this controller, is what a late completion on another thread touches.
+    client->checkAndFixDependenciesAsync([slot = app_, client](DependencyStatus status) {
+        if (status == DependencyStatus::Available) {
+            std::string handle = client->defaultAppHandle();
+            std::lock_guard lock(slot->mutex);
+            slot->handle = std::move(handle);
+        } else {
+            logError("Could not resolve all analytics dependencies: " + toString(status));
+        }
+    });
+}
+
+std::string CentralControl::app() const {
+    std::lock_guard lock(app_->mutex);
+    return app_->handle;
+}
+
+void CentralControl::updateActionParent() {
+    if (ReviewHooks* hooks = review.get()) hooks->updateActionParent();
+}
+
+void CentralControl::CallInAppReview() {
+    if (ReviewHooks* hooks = review.get()) hooks->CallInAppReview();
+}
+
+void CentralControl::OpenDialPanel() {
+    if (IncomingCallHooks* hooks = incomingCall.get()) hooks->OpenDialPanel();
+}
+
+void CentralControl::CancelDialPanel() {
+    if (IncomingCallHooks* hooks = incomingCall.get()) hooks->CancelDialPanel();
+}
+
+// ---------------------------------------------------------------- building
+
+void addCentralExtension(const std::string& name, CentralExtension extension) {
+    extensions()[name] = std::move(extension);
+}
+
+void clearCentralExtensions() {
+    extensions().clear();
+}
+
+GameObject& buildCentralControl(Scene& scene) {
+    Engine& engine = scene.engine();
+    GameObject& root = scene.createObject(CentralControl::kObjectName);
+    fillParent(root);
+    root.addComponent<Canvas>().sortingOrder = kOverlaySortingOrder;
+    auto& central = root.addComponent<CentralControl>();
+
+    GameObject& bgm = root.addChild(CentralControl::kBgmName);
+    auto& music = bgm.addComponent<AudioSource>();
+    music.outputGroup = "Music";
+    auto& bgmControl = bgm.addComponent<CentralBGMControl>();
+    bgmControl.splashScreenMusicClip = engine.assets().clip(shell_assets::kOpeningMusic);
+    bgmControl.mainMusicClip = engine.assets().clip(shell_assets::kMainMusic);
+    GameObject& clicks = bgm.addChild(CentralControl::kClickSourceName);
+    clicks.addComponent<AudioSource>().outputGroup = "Sfx";
+
+    GameObject& dialAudio = root.addChild(CentralControl::kDialAudioName);
+    auto& dialSource = dialAudio.addComponent<AudioSource>();
+    dialSource.outputGroup = "Sfx";
+    central.dialPanelAudioSource = &dialSource;
+
+    // Drawn in this order: the gate last, above the prompts and the call that may open it.
+    central.dialPanel = &addHiddenPanel(root, CentralControl::kDialPanelName);
+    central.askForRatingPanel = &addHiddenPanel(root, CentralControl::kRatingPanelName);
+    central.askForFeedbackPanel = &addHiddenPanel(root, CentralControl::kFeedbackPanelName);
+    central.parentAuthObject = &addHiddenPanel(root, CentralControl::kParentAuthName);
+
+    for (auto& [name, extension] : extensions())
+        if (extension) extension(root);
+    return root;
+}
+
+}  // namespace bw

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/object.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+#include "platform/ui/graphic.h"
+#include "shell/central_bgm_control.h"
+#include "shell/common_used.h"
+#include "shell/hooks.h"
+
+namespace bw {
+
+class Scene;
+
+// The one controller that lives for the whole run. The first copy to wake becomes Instance and
+// moves to the persistent scene; any later copy destroys itself.
+class CentralControl : public ComponentOf<CentralControl>, public IControlParent {
+  public:
+    // Names of the objects of the central hierarchy.
+    static constexpr const char* kObjectName = "CentralControl";
+    static constexpr const char* kBgmName = "CentralBGM";
+    static constexpr const char* kClickSourceName = "CrossSceneAudio";
+    static constexpr const char* kParentAuthName = "ParentAuth";
+    static constexpr const char* kRatingPanelName = "AskForRatingPanel";
+    static constexpr const char* kFeedbackPanelName = "AskForFeedbackPanel";
+    static constexpr const char* kDialPanelName = "DialPanel";
+    static constexpr const char* kDialAudioName = "DialPanelAudio";
+
+    CentralControl() = default;
+    CentralControl(const CentralControl& other);
+
+    std::vector<Sprite> profiles;
+    std::vector<std::shared_ptr<AudioClip>> profileChatterSfx;
+    Ref<GameObject> dialPanel;
+    Ref<AudioSource> dialPanelAudioSource;
+    std::vector<std::shared_ptr<AudioClip>> dialRingtone;
+    Ref<GameObject> askForRatingPanel;
+    Ref<GameObject> askForFeedbackPanel;
+    InterfaceRef<ParentGate> parentAuth;
+    std::vector<Ref<Text>> translation;
+    Ref<CentralBGMControl> centralBGM;
+
+    static inline Ref<CentralControl> Instance;
+
+    MarketplaceEnum marketplaceInfo = MarketplaceEnum::UNSUPPORTED;
+    int currentState = 0;
+    bool isNewUpdate = false;
+    int playGameCount = 0;
+    int randomIcon = 0;
+
+    // The object that carries the gate: the grown-up layer puts ParentAuth on it.
+    Ref<GameObject> parentAuthObject;
+    // Rating and the incoming call, when their layers are present.
+    InterfaceRef<ReviewHooks> review;
+    InterfaceRef<IncomingCallHooks> incomingCall;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void remapReferences(const CloneMap& map) override;
+
+    ParentGate* ParentAuth() const { return parentAuth.get(); }
+    CentralBGMControl* CentralBGM() const { return centralBGM.get(); }
+
+    void updateTranslation(const std::vector<Ref<Text>>& labels);
+    void UpdateCentralTranslation() { updateTranslation(translation); }
+    void GetMarketplaceInfo();
+    MarketplaceEnum GetAndroidMarketplace() const { return marketplaceInfo; }
+    bool GetisNewUpdate() const { return isNewUpdate; }
+    void CheckAnalyticsDependencies();
+
+    // Forwarded to the layers that own them; nothing happens while a layer is absent.
+    void updateActionParent() override;
+    void CallInAppReview();
+    void OpenDialPanel();
+    void CancelDialPanel();
+
+    // Hooks registered after wake-up instead of found on the hierarchy.
+    void setParentGate(InterfaceRef<ParentGate> gate) { parentAuth = gate; }
+    void setReviewHooks(InterfaceRef<ReviewHooks> hooks) { review = hooks; }
+    void setIncomingCallHooks(InterfaceRef<IncomingCallHooks> hooks) { incomingCall = hooks; }
+
+    // The analytics client's default app, stored when the start-up check succeeded. The check
+    // may complete on another thread.
+    std::string app() const;
+
+  private:
+    struct AppSlot {
+        mutable std::mutex mutex;
+        std::string handle;
+    };
+    void findHooks();
+
+    std::shared_ptr<AppSlot> app_ = std::make_shared<AppSlot>();
+};
+
+// Later layers add their objects and components to the central hierarchy while it is built
+// (before it wakes). A second registration under the same name replaces the first.
+using CentralExtension = std::function<void(GameObject& centralRoot)>;
+void addCentralExtension(const std::string& name, CentralExtension extension);
+void clearCentralExtensions();
+
+// Builds the central hierarchy as a root of scene: "CentralControl" with "CentralBGM" (music,
+// with "CrossSceneAudio" for clicks), the dial panel's audio, and the hidden panels
+// "DialPanel", "AskForRatingPanel", "AskForFeedbackPanel" and "ParentAuth". Then the
+// extensions run.
+GameObject& buildCentralControl(Scene& scene);
+
+}  // namespace bw

@@ -1,0 +1,168 @@
+#include "shell/common_used.h"
+
+#include "platform/engine.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/text_resources.h"
+#include "platform/ui/graphic.h"
+#include "shell/shell_assets.h"
+
+namespace bw {
+
+namespace {
+
+constexpr const char* kLanguageKey = "Language";
+
+// 100-nanosecond ticks from 0001-01-01 00:00 to 1970-01-01 00:00.
+constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+constexpr std::uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFULL;
+constexpr std::uint64_t kLocalKind = 0x8000000000000000ULL;
+
+using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+
+SettingsStore* settingsStore() {
+    if (!Engine::hasCurrent()) return nullptr;
+    return Engine::current().services().settings.get();
+}
+
+}  // namespace
+
+std::string storePageLink(MarketplaceEnum marketplace, const std::string& appIdentifier) {
+    if (marketplace == MarketplaceEnum::AMAZON) return "amzn://apps/android?p=" + appIdentifier;
+    return "market://details?id=" + appIdentifier;
+}
+
+std::string languageCodeOf(int languageIndex) {
+    switch (languageIndex) {
+        case 1:
+            return "fr";
+        case 2:
+            return "de";
+        case 3:
+            return "es";
+        default:
+            return "en";
+    }
+}
+
+int languageIndexOf(const std::string& systemLanguage) {
+    if (systemLanguage == "fr") return 1;
+    if (systemLanguage == "de") return 2;
+    if (systemLanguage == "es") return 3;
+    return 0;
+}
+
+// ---------------------------------------------------------------- CommonUsed
+
+std::string CommonUsed::getLanguage() {
+    SettingsStore* store = settingsStore();
+    if (override_) {
+        if (!store || !store->hasKey(kLanguageKey)) return *override_;
+        int stored = store->getInt(kLanguageKey, 0);
+        if (!overrideSeenStored_) overrideSeenStored_ = stored;
+        if (*overrideSeenStored_ == stored) return *override_;
+    }
+    return languageCodeOf(store ? store->getInt(kLanguageKey, 0) : 0);
+}
+
+void CommonUsed::setLanguageOverride(std::optional<std::string> code) {
+    override_ = std::move(code);
+    overrideSeenStored_.reset();
+}
+
+void CommonUsed::LoadGrownUpClip() {
+    if (!Engine::hasCurrent()) return;
+    std::string key = shell_assets::languageAsset(getLanguage(), shell_assets::kGrownUpClipSuffix);
+    Engine::current().assets().loadClip(key, &CommonUsed::OnInitializeComplete);
+}
+
+void CommonUsed::OnInitializeComplete(const AssetLoadHandle& load) {
+    if (load && load->status() == LoadStatus::Succeeded && !load->clips().empty()) {
+        audioClip = load->clips().front();
+        return;
+    }
+    logError("Init Async Operation Failed: " + (load ? load->error() : std::string()));
+}
+
+// ---------------------------------------------------------------- translations
+
+std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::string& code,
+                                                     std::string* error) {
+    std::string path = code + shell_assets::kTranslationSuffix;
+    auto catalogue = engine.assets().catalogue();
+    if (!catalogue) {
+        if (error) *error = "No asset catalogue to read " + path + " from";
+        return std::nullopt;
+    }
+    auto text = TextResources(*catalogue).load(path);
+    if (!text) {
+        if (error) *error = "Translation table " + path + " is missing or not text";
+        return std::nullopt;
+    }
+    StringMapResult parsed = parseStringMap(*text);
+    if (!parsed.map) {
+        if (error) *error = "Translation table " + path + ": " + parsed.error;
+        return std::nullopt;
+    }
+    return std::move(parsed.map);
+}
+
+void translateLabels(Engine& engine, const std::vector<Ref<Text>>& labels) {
+    std::string error;
+    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(), &error);
+    if (!table) {
+        logError(error + ": File not found");
+        return;
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        Text* label = labels[i].get();
+        if (!label) {
+            logError("Translated label " + std::to_string(i) + " is gone: File not found");
+            return;
+        }
+        auto it = table->find(label->gameObject().name());
+        if (it != table->end()) label->text = it->second;
+    }
+}
+
+std::vector<Ref<Text>> collectLabels(const GameObject& root) {
+    std::vector<Ref<Text>> labels;
+    for (Text* t : root.getComponentsInChildren<Text>(true))
+        labels.emplace_back(t);
+    return labels;
+}
+
+void translateBuiltLabels(GameObject& root) {
+    Engine* engine = root.engine();
+    if (!engine) return;
+    auto labels = collectLabels(root);
+    if (labels.empty()) return;
+    if (CommonUsed::getLanguage() != "en") {
+        if (auto english = loadTranslationTable(*engine, "en", nullptr)) {
+            for (auto& label : labels) {
+                auto it = english->find(label->gameObject().name());
+                if (it != english->end()) label->text = it->second;
+            }
+        }
+    }
+    translateLabels(*engine, labels);
+}
+
+// ---------------------------------------------------------------- dates
+
+std::int64_t toLocalDateBinary(std::chrono::system_clock::time_point moment) {
+    auto ticks = std::chrono::floor<Ticks>(moment.time_since_epoch()).count() + kUnixEpochTicks;
+    auto bits = (static_cast<std::uint64_t>(ticks) & kTicksMask) | kLocalKind;
+    return static_cast<std::int64_t>(bits);
+}
+
+std::optional<std::chrono::system_clock::time_point> fromLocalDateBinary(std::int64_t value) {
+    auto bits = static_cast<std::uint64_t>(value);
+    if ((bits & ~kTicksMask) != kLocalKind) return std::nullopt;
+    auto ticks = static_cast<std::int64_t>(bits & kTicksMask) - kUnixEpochTicks;
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ticks)));
+}
+
+}  // namespace bw

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/audio_clip.h"
+#include "platform/ref.h"
+
+namespace bw {
+
+class Engine;
+class GameObject;
+class Text;
+
+// The store the app was installed from.
+enum class MarketplaceEnum : int { GOOGLE = 0, AMAZON = 1, UNSUPPORTED = 2 };
+
+// The app's own store page in the form the store takes: the Amazon deep link for AMAZON, the
+// Google Play one otherwise.
+std::string storePageLink(MarketplaceEnum marketplace, const std::string& appIdentifier);
+
+// Language index of the "Language" setting and its code: 0 "en", 1 "fr", 2 "de", 3 "es";
+// anything else is "en".
+std::string languageCodeOf(int languageIndex);
+// The index for a system language code: French 1, German 2, Spanish 3, anything else 0.
+int languageIndexOf(const std::string& systemLanguage);
+
+// Shared language services. Static only.
+class CommonUsed {
+  public:
+    CommonUsed() = delete;
+
+    // The current language's spoken request to fetch a grown-up; empty until loaded.
+    static inline std::shared_ptr<AudioClip> audioClip;
+
+    // The current language code, from the "Language" setting unless this run overrides it.
+    static std::string getLanguage();
+    static void LoadGrownUpClip();
+    static void OnInitializeComplete(const AssetLoadHandle& load);
+    static std::shared_ptr<AudioClip> askAdultHelps() { return audioClip; }
+
+    // A language for this run only ("--lang"); nothing clears it. It stands until the stored
+    // "Language" changes after it was first seen, so choosing a language in the settings
+    // still takes effect.
+    static void setLanguageOverride(std::optional<std::string> code);
+
+  private:
+    static inline std::optional<std::string> override_;
+    static inline std::optional<int> overrideSeenStored_;
+};
+
+using TranslationTable = std::map<std::string, std::string>;
+
+// The table of a language, read and parsed afresh. Nothing, with a description of the failure
+// in error, when it is missing, not text or not a JSON object of strings.
+std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::string& code,
+                                                     std::string* error);
+
+// Fills translated labels from the current language's table, in order: a label whose object
+// name is a key gets the text, others keep theirs. On failure (no table, bad table, a label
+// that is gone) it stops there and logs one line ending in ": File not found".
+void translateLabels(Engine& engine, const std::vector<Ref<Text>>& labels);
+
+// Every text label under root, for translateLabels.
+std::vector<Ref<Text>> collectLabels(const GameObject& root);
+
+// Gives the labels under a freshly built root their texts: English first, as the texts the
+// scene was made with, then the current language.
+void translateBuiltLabels(GameObject& root);
+
+// "DateInitialized": a 64-bit date value of a local moment. The top two bits are 1 then 0,
+// the low 62 bits the moment in UTC as 100-nanosecond ticks since 0001-01-01 00:00.
+std::int64_t toLocalDateBinary(std::chrono::system_clock::time_point moment);
+// The moment back; nothing for a value that is not a local date value.
+std::optional<std::chrono::system_clock::time_point> fromLocalDateBinary(std::int64_t value);
+
+}  // namespace bw

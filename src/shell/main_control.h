@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/audio_clip.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/ui/graphic.h"
+#include "shell/hooks.h"
+
+namespace bw {
+
+class Scene;
+
+// The home screen: the title, the icons that open the activities, their pulse and the tool
+// buttons' shake.
+class MainControl : public ComponentOf<MainControl>, public IControlParent {
+  public:
+    static constexpr float kFirstVisitDelay = 2.0f;  // the intro; taps wait for it
+    static constexpr float kFirstVisitToolsDelay = 3.0f;
+    static constexpr float kLaterVisitDelay = 0.1f;
+
+    MainControl();
+    MainControl(const MainControl& other);
+
+    Ref<GameObject> mainPanel;
+    Ref<GameObject> toolsParent;
+    Ref<GameObject> settingPanel;
+    Ref<Image> fizzletTitle;
+    std::shared_ptr<AudioClip> settingBGM;
+    // False at launch, true from 2 s into the first home visit for the rest of the run.
+    static inline bool isReadyToMainScene = false;
+    Ref<GameObject> animator;
+    int currentState = 0;
+
+    void awake() override;
+    void start() override;
+    void remapReferences(const CloneMap& map) override;
+
+    void LoadFizzletTitle();
+    void OnInitializeComplete(const AssetLoadHandle& load);
+    void loadSelectedGame(int selectedBtn);
+    void startAnimateIcons();
+    Routine MainIconsAnimation();
+    void toolsBtnAnimation();
+    void unlockAnimation();
+
+    // The grown-up buttons: both go through the parental gate (0 more apps, 1 settings).
+    void openSettingPanel(int index);
+    void GoMoreApps(int index);
+    void updateActionParent() override;
+    void closeSettingPanel();
+
+  private:
+    void registerOps();
+    void askGrownUp(int index);
+    void setIntro(bool on);
+};
+
+// Later layers add to the home scene while it is built (the settings panel, the rating
+// prompt's trigger). A second registration under the same name replaces the first.
+using HomeExtension = std::function<void(GameObject& canvas, MainControl& home)>;
+void addHomeExtension(const std::string& name, HomeExtension extension);
+void clearHomeExtensions();
+
+// The home scene: a phone with its status bar, the title, nine icons in three rows
+// ("MainPanel"), the dock with the dialer and the messages, and the two tool buttons.
+void buildHomeScene(Scene& scene);
+// The pictures the home scene shows, for a background load to decode first.
+std::vector<std::string> homeScenePictures();
+
+}  // namespace bw
