@@ -1,9 +1,15 @@
 #include "app/app_setup.h"
 
+#include "grownup/grownup_setup.h"
+#include "phone/phone_scenes.h"
 #include "shell/app.h"
 
 namespace bw {
 
-void registerAllScenes(Engine& engine) { registerAppScenes(engine); }
+void registerAllScenes(Engine& engine) {
+    registerAppScenes(engine);
+    registerPhoneScenes(engine);
+    registerGrownUp(engine);
+}
 
 }  // namespace bw

@@ -39,7 +39,7 @@ constexpr const char* kHelp = R"(Usage: bindlewick [options]
   --lang CODE             en, fr, de or es for this run (the stored language is kept)
   --start-scene NAME      open NAME instead of the home screen after start-up
   --fullscreen            start full screen (F11 toggles)
-  --size WxH              window size in pixels (default 1280x720)
+  --size WxH              window size in pixels (default 1280x720, headless 960x540)
   --version               print the version
   --help                  this text
 )";
@@ -57,8 +57,8 @@ struct Options {
     std::optional<std::string> lang;
     std::string startScene = "MainScene";
     bool fullscreen = false;
-    int width = 1280;
-    int height = 720;
+    int width = 0;  // 0: 1280 x 720 with a window, 960 x 540 headless (software drawing)
+    int height = 0;
 };
 
 // Exit code 2 and a message for a bad command line.
@@ -213,6 +213,10 @@ int main(int argc, char** argv) {
     if (opt.tour) std::filesystem::create_directories(*opt.tour);
 
     bool automated = opt.headless || opt.script || opt.tour || opt.monkey;
+    if (opt.width <= 0 || opt.height <= 0) {
+        opt.width = opt.headless ? 960 : 1280;
+        opt.height = opt.headless ? 540 : 720;
+    }
     if (opt.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

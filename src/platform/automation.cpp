@@ -52,8 +52,9 @@ std::optional<ScriptRunner> ScriptRunner::parse(const std::string& script, std::
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        auto hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        // Whole-line comments only: "#" is also a key of the dialer.
+        auto first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] == '#') continue;
         std::istringstream words(line);
         Command c;
         c.line = number;

@@ -55,7 +55,7 @@ TEST_F(TranslationTest, LabelsNamedByAKeyTakeTheTextOthersKeepTheirs) {
     EXPECT_EQ(labels[0]->text, "Einstellungen");
     EXPECT_EQ(labels[1]->text, "as made");
     EXPECT_EQ(labels[2]->text, "Musik");
-    EXPECT_TRUE(logs().lines().empty());
+    EXPECT_TRUE(logs().lines().empty()) << logs().lines().front();
 }
 
 TEST_F(TranslationTest, TheTableIsReadAfreshOnEveryCall) {

@@ -1,11 +1,21 @@
 #include "support/engine_fixture.h"
 
+#include <cstdlib>
 #include <random>
 
 #include "platform/asset_catalogue.h"
 #include "platform/input.h"
 
 namespace bw::testing {
+
+namespace {
+// Tests never open a real window or sound device, however they are started.
+const bool kHeadless = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+}  // namespace
 
 TempDir::TempDir() {
     std::random_device rd;
