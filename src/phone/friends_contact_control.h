@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/ui/button.h"
+#include "shell/activity_control.h"
+
+namespace bw {
+
+// The contacts book. Tapping a friend slides up that friend's card; the message and call
+// buttons open those activities with the chosen friend, or a random one when none was tapped.
+// The two statics carry the choice over to the next scene, which reads them when it opens.
+class FriendsContactControl : public ActivityControlOf<FriendsContactControl> {
+  public:
+    static constexpr float kSlideDistance = 750.0f;
+    static constexpr float kSlideDelay = 0.2f;
+
+    FriendsContactControl();
+    FriendsContactControl(const FriendsContactControl& other);
+    void remapReferences(const CloneMap& map) override;
+
+    // Set with the scene. Card i is friend i's; each carries its own Animator.
+    std::vector<Ref<GameObject>> friendsPrefs;
+    Ref<GameObject> showPanel;
+    std::shared_ptr<AudioClip> bgmAudioClips;
+
+    // The contact selection, alive for the whole run.
+    static int friendIndex;
+    static bool callfromcontact;
+
+    Ref<GameObject> currFriend;
+    Vec3 startPos;
+    float animationCount = 0.0f;
+    float speed = 3.0f;
+
+    void start() override;
+
+    void SelectFriends(Button& button);
+    void LoadMessageScene();
+    void LoadPhoneCallScene();
+    void FriendsAnim();
+    void clearCache() override;
+
+  private:
+    void registerOps();
+    void openWithFriend(const char* scene);
+    static void setCardAnimation(GameObject& card, bool on);
+};
+
+}  // namespace bw

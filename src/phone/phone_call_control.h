@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/audio_clip.h"
+#include "platform/object.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "shell/activity_control.h"
+
+namespace bw {
+
+// The dialer: a twelve-key keypad, the dialled number and a pretend call that rings, connects
+// after a random wait and chatters until the child hangs up.
+class PhoneCallControl : public ActivityControlOf<PhoneCallControl> {
+  public:
+    static constexpr int kMaxDialLength = 13;
+    static constexpr const char* kKeyCharacters = "0123456789*#";
+    static constexpr float kConnectMinSeconds = 1.5f;
+    static constexpr float kConnectMaxSeconds = 4.0f;
+
+    PhoneCallControl();
+    PhoneCallControl(const PhoneCallControl& other);
+    void remapReferences(const CloneMap& map) override;
+
+    // Set with the scene.
+    Ref<GameObject> buttonPanel;
+    Ref<InputField> dialField;
+    // Its first child holds the ringing view (child 1) and the talking view (child 2).
+    Ref<GameObject> dialPanel;
+    Ref<Image> profileImg;
+    std::vector<Sprite> profileIcon;
+    std::vector<std::shared_ptr<AudioClip>> profileChatterSfx;
+    std::vector<Sprite> buttonSprite;  // [0] normal face, [1] pressed face
+    std::shared_ptr<AudioClip> bgmAudioClips;
+    Ref<AudioSource> dialPanelAudioSource;
+    std::vector<std::shared_ptr<AudioClip>> ringtone;
+    std::shared_ptr<AudioClip> callingSfx;
+
+    int randomIcon = 0;
+
+    void start() override;
+
+    void ButtonClick(Button& button);
+    void Calling();
+    void ResetCalling();
+
+    std::string RandomString(int length);
+    void resetButton();
+    void PlayRingTone();
+    void CallConnected();
+    void Chatter();
+    void StopRingtone();
+
+    GameObject* ringingView() const { return overlayView(1); }
+    GameObject* talkingView() const { return overlayView(2); }
+
+  private:
+    void registerOps();
+    GameObject* overlayView(int index) const;
+    void setKeyFace(GameObject& key, int face);
+    void setDialText(std::string text);
+    std::string dialText() const;
+};
+
+}  // namespace bw
