@@ -1,0 +1,18 @@
+#include "grownup/grownup_setup.h"
+
+#include "grownup/parent_gate_builder.h"
+#include "grownup/settings_panel_builder.h"
+#include "shell/central_control.h"
+#include "shell/main_control.h"
+
+namespace bw {
+
+void registerGrownUp(Engine& /*engine*/) {
+    addCentralExtension("grownup.gate",
+                        [](GameObject& centralRoot) { buildParentGate(centralRoot); });
+    addHomeExtension("grownup.settings", [](GameObject& canvas, MainControl& home) {
+        buildSettingsPanel(canvas, home);
+    });
+}
+
+}  // namespace bw

@@ -1,0 +1,276 @@
+#include "grownup/parent_auth.h"
+
+#include <algorithm>
+
+#include "grownup/grownup_assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "shell/central_control.h"
+#include "shell/common_used.h"
+#include "shell/shell_assets.h"
+
+namespace bw {
+
+namespace {
+
+constexpr Color kDimClear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr Color kDimShown{0.0f, 0.0f, 0.0f, ParentAuth::kDimAlpha};
+
+struct ShakeStage {
+    float from;
+    float to;
+};
+// Stage 2 starts with a jump from 150 back to -150.
+constexpr std::array<ShakeStage, 6> kShake = {{{0.0f, -150.0f},
+                                               {-150.0f, 150.0f},
+                                               {-150.0f, 150.0f},
+                                               {150.0f, -50.0f},
+                                               {-50.0f, 50.0f},
+                                               {50.0f, 0.0f}}};
+constexpr int kLastShakeStage = static_cast<int>(kShake.size()) - 1;
+
+}  // namespace
+
+ParentAuth::ParentAuth() {
+    registerOps();
+}
+
+ParentAuth::ParentAuth(const ParentAuth& other)
+    : ComponentOf<ParentAuth>(other),
+      buttonSettings(other.buttonSettings),
+      buttonSprites(other.buttonSprites),
+      parentalCheck(other.parentalCheck),
+      popUp(other.popUp),
+      blurSprite(other.blurSprite),
+      audioSource(other.audioSource),
+      sfxAudioSource(other.sfxAudioSource),
+      numTranslate(other.numTranslate) {
+    registerOps();  // the copied operations would still call the original
+}
+
+void ParentAuth::registerOps() {
+    registerOp("popUpAnim", [this] { popUpAnim(); });
+    registerOp("shakeAnim", [this] { shakeAnim(); });
+    registerOp("delayedCheck", [this] { delayedCheck(); });
+}
+
+void ParentAuth::remapReferences(const CloneMap& map) {
+    for (auto& image : buttonSettings)
+        image = map.remap(image);
+    parentalCheck = map.remap(parentalCheck);
+    popUp = map.remap(popUp);
+    blurSprite = map.remap(blurSprite);
+    audioSource = map.remap(audioSource);
+    sfxAudioSource = map.remap(sfxAudioSource);
+}
+
+void ParentAuth::awake() {
+    // The scene may leave these to be found: the dimming image is child 0, the pop-up child 1.
+    if (!blurSprite)
+        if (GameObject* dimmer = gameObject().child(0)) blurSprite = dimmer->getComponent<Image>();
+    if (!popUp) popUp = gameObject().child(1);
+}
+
+// ---------------------------------------------------------------- opening
+
+void ParentAuth::readyAuth(IControlParent& requester, bool value) {
+    auto* component = dynamic_cast<Component*>(&requester);
+    if (!component) {
+        logWarning("ParentAuth: a requester that is no component cannot be called back");
+        return;
+    }
+    readyAuth(*component, value);
+}
+
+void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
+    if (animationLock || panelIn) return;
+    gameControl = &controlScript;
+    animationLock = true;
+
+    security.clear();
+    inputSecurity.clear();
+    if (Text* label = parentalCheck.get()) label->text.clear();
+
+    // A partial Fisher-Yates shuffle: three distinct numbers, every ordered triple alike.
+    std::array<std::string, kNumberCount> words = numTranslate;
+    Random& random = engine().random();
+    for (int k = 0; k < kChallengeLength; ++k) {
+        int r = random.range(k, kNumberCount);
+        std::swap(words[static_cast<std::size_t>(k)], words[static_cast<std::size_t>(r)]);
+        const std::string& word = words[static_cast<std::size_t>(k)];
+        auto at = std::find(numTranslate.begin(), numTranslate.end(), word);
+        int index = static_cast<int>(at - numTranslate.begin());
+        security.push_back(index);
+        std::string shown = GetTranslate(std::to_string(index + 1)).value_or("");
+        const char* separator = security.size() == kChallengeLength ? "" : ", ";
+        if (Text* label = parentalCheck.get()) label->text += shown + separator;
+    }
+
+    showUnselected();
+    animationCount = 0.0f;
+    gameObject().setActive(true);
+
+    if (playParentAudio) {
+        if (AudioSource* voice = audioSource.get()) {
+            voice->setClip(CommonUsed::askAdultHelps());
+            voice->play();
+        }
+    }
+    if (AudioSource* sfx = sfxAudioSource.get()) sfx->play();
+    popUpAnim();
+}
+
+// ---------------------------------------------------------------- the slide
+
+void ParentAuth::popUpAnim() {
+    cancelInvoke("popUpAnim");
+    float t = clamp01(animationCount);
+    place(lerp(Vec2{0.0f, kParkedY}, Vec2{0.0f, 0.0f}, t));
+    dim(lerp(kDimClear, kDimShown, t));
+    animationCount += panelIn ? -kSlideStep : kSlideStep;
+    if (animationCount >= 0.0f && animationCount <= 1.0f) {
+        invoke("popUpAnim", kStepSeconds);
+        return;
+    }
+    place(panelIn ? Vec2{0.0f, kParkedY} : Vec2{0.0f, 0.0f});
+    dim(panelIn ? kDimClear : kDimShown);
+    panelIn = !panelIn;
+    gameObject().setActive(panelIn);
+    animationLock = false;
+}
+
+// ---------------------------------------------------------------- the answer
+
+void ParentAuth::numberButton(Image& button) {
+    if (animationLock) return;
+    int k = button.gameObject().siblingIndex();
+    if (k < 0 || k >= kNumberCount) {
+        logWarning("ParentAuth: number button " + button.gameObject().name() +
+                   " is not one of the nine");
+        return;
+    }
+    Image* image = buttonSettings[static_cast<std::size_t>(k)].get();
+    if (!image) return;
+
+    if (image->sprite && image->sprite == buttonSprites[1]) {
+        auto at = std::find(inputSecurity.begin(), inputSecurity.end(), k);
+        if (at != inputSecurity.end()) inputSecurity.erase(at);
+        image->sprite = buttonSprites[0];
+        return;
+    }
+    image->sprite = buttonSprites[1];
+    inputSecurity.push_back(k);
+    if (inputSecurity.size() < security.size()) return;
+
+    isParent = true;
+    animationLock = true;
+    for (std::size_t i = 0; i < security.size(); ++i) {
+        if (inputSecurity[i] != security[i]) {
+            isParent = false;
+            break;
+        }
+    }
+    invoke("delayedCheck", kCheckDelaySeconds);
+}
+
+void ParentAuth::delayedCheck() {
+    cancelInvoke("delayedCheck");
+    if (!isParent) {
+        inputSecurity.clear();
+        showUnselected();
+        animStage = 0;
+        animationCount = 0.0f;
+        shakeAnim();
+        return;
+    }
+    place({0.0f, kParkedY});
+    dim(kDimClear);
+    animationLock = false;
+    panelIn = false;
+    gameObject().setActive(false);
+    if (auto* requester = dynamic_cast<IControlParent*>(gameControl.get()))
+        requester->updateActionParent();
+}
+
+void ParentAuth::shakeAnim() {
+    cancelInvoke("shakeAnim");
+    int stage = std::clamp(animStage, 0, kLastShakeStage);
+    const ShakeStage& s = kShake[static_cast<std::size_t>(stage)];
+    place({lerp(s.from, s.to, clamp01(animationCount)), 0.0f});
+    animationCount += kShakeStep;
+    if (stage < kLastShakeStage) {
+        if (animationCount > 1.0f) {
+            animStage = stage + 1;
+            animationCount = 0.0f;
+        }
+    } else if (!(animationCount < 1.0f)) {
+        place({0.0f, 0.0f});
+        animationLock = false;
+        return;
+    }
+    invoke("shakeAnim", kStepSeconds);
+}
+
+// ---------------------------------------------------------------- closing
+
+void ParentAuth::popOutButton() {
+    if (animationLock) return;
+    animationLock = true;
+    animationCount = 1.0f;
+    popUpAnim();
+    // Whoever asked, the pretend call may ring again.
+    if (CentralControl* central = CentralControl::Instance.get()) central->OpenDialPanel();
+}
+
+// ---------------------------------------------------------------- words and heading
+
+std::optional<std::string> ParentAuth::GetTranslate(const std::string& _itemName) {
+    std::string error;
+    auto table = loadTranslationTable(engine(), CommonUsed::getLanguage(), &error);
+    if (!table) {
+        logError(error + ": File not found");
+        return std::nullopt;
+    }
+    auto it = table->find(_itemName);
+    if (it == table->end()) {
+        logWarning("Missing key");
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void ParentAuth::LoadGrownUpSprite() {
+    std::string key = shell_assets::languageAsset(CommonUsed::getLanguage(),
+                                                  grownup_assets::kGrownUpsTitleSuffix);
+    engine().assets().loadPictures(key,
+                                   [self = Ref<ParentAuth>(this)](const AssetLoadHandle& load) {
+                                       if (self) self->OnInitializeComplete(load);
+                                   });
+}
+
+void ParentAuth::OnInitializeComplete(const AssetLoadHandle& load) {
+    if (!load || load->status() != LoadStatus::Succeeded || load->pictures().empty()) return;
+    GameObject* pop = popUp.get();
+    GameObject* heading = pop ? pop->child(1) : nullptr;
+    Image* image = heading ? heading->getComponent<Image>() : nullptr;
+    if (!image) return;
+    image->sprite = load->pictures().front();
+    image->setNativeSize();
+}
+
+// ---------------------------------------------------------------- helpers
+
+void ParentAuth::showUnselected() {
+    for (auto& ref : buttonSettings)
+        if (Image* image = ref.get()) image->sprite = buttonSprites[0];
+}
+
+void ParentAuth::place(Vec2 anchored) {
+    if (GameObject* pop = popUp.get()) pop->setAnchoredPosition(anchored);
+}
+
+void ParentAuth::dim(Color color) {
+    if (Image* dimmer = blurSprite.get()) dimmer->color = color;
+}
+
+}  // namespace bw

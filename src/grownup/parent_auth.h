@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/object.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+#include "platform/ui/graphic.h"
+#include "shell/hooks.h"
+
+namespace bw {
+
+// The parental gate: a pop-up that asks for three number words to be tapped in order and only
+// then calls its requester back. One gate, on the persistent central object, serves every
+// scene. Its children: 0 the dimming image, 1 the pop-up (whose child 1 is the heading).
+class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public TranslationListener {
+  public:
+    static constexpr int kNumberCount = 9;
+    static constexpr int kChallengeLength = 3;
+    // Offset of the pop-up from its anchor while parked far above the screen.
+    static constexpr float kParkedY = 4000.0f;
+    static constexpr float kDimAlpha = 0.75f;
+    // One step of the slide and of the shake, and the slide's progress per step.
+    static constexpr float kStepSeconds = 0.016666668f;
+    static constexpr float kSlideStep = 0.016666668f;
+    static constexpr float kShakeStep = 0.16666667f;
+    static constexpr float kCheckDelaySeconds = 0.5f;
+
+    ParentAuth();
+    ParentAuth(const ParentAuth& other);
+
+    // Set in the scene. Entry k is the image of the button for the number k + 1, which is the
+    // (k + 1)-th child of its parent.
+    std::array<Ref<Image>, kNumberCount> buttonSettings;
+    // [0] unselected, [1] selected.
+    std::array<Sprite, 2> buttonSprites;
+    Ref<Text> parentalCheck;
+    Ref<GameObject> popUp;
+    Ref<Image> blurSprite;
+    Ref<AudioSource> audioSource;
+    Ref<AudioSource> sfxAudioSource;
+
+    // Opens the gate for a requester; the callback goes to it only if it is an
+    // IControlParent. Dropped while the gate is open or animating.
+    void readyAuth(Component& controlScript, bool playParentAudio);
+    void readyAuth(IControlParent& requester, bool value) override;
+
+    void numberButton(Image& button);
+    void popOutButton();
+    // The text of a key in the current language's table, read afresh; nothing (and one log
+    // line) when the key or the table is missing.
+    std::optional<std::string> GetTranslate(const std::string& _itemName);
+
+    void popUpAnim();
+    void shakeAnim();
+    void delayedCheck();
+
+    // The heading picture follows the language: reloaded whenever labels are translated.
+    void LoadGrownUpSprite();
+    void OnInitializeComplete(const AssetLoadHandle& load);
+    void onTranslationUpdated() override { LoadGrownUpSprite(); }
+
+    void awake() override;
+    void remapReferences(const CloneMap& map) override;
+
+    // State, for the screens and tests that watch the gate.
+    const std::vector<int>& challenge() const { return security; }
+    const std::vector<int>& entered() const { return inputSecurity; }
+    const std::array<std::string, kNumberCount>& numberWords() const { return numTranslate; }
+    bool locked() const { return animationLock; }
+    bool isOpen() const { return panelIn; }
+    bool passed() const { return isParent; }
+    int shakeStage() const { return animStage; }
+    float progress() const { return animationCount; }
+    Component* requester() const { return gameControl.get(); }
+
+  private:
+    void registerOps();
+    void showUnselected();
+    void place(Vec2 anchored);
+    void dim(Color color);
+
+    std::vector<int> security;
+    std::vector<int> inputSecurity;
+    std::array<std::string, kNumberCount> numTranslate = {"One", "Two",   "Three", "Four", "Five",
+                                                          "Six", "Seven", "Eight", "Nine"};
+    bool animationLock = false;
+    bool panelIn = false;
+    bool isParent = false;
+    int animStage = 0;
+    float animationCount = 0.0f;
+    Ref<Component> gameControl;
+};
+
+}  // namespace bw

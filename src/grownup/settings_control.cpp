@@ -1,0 +1,129 @@
+#include "grownup/settings_control.h"
+
+#include "grownup/feedback_mail.h"
+#include "grownup/grownup_config.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "shell/central_control.h"
+#include "shell/common_used.h"
+#include "shell/main_control.h"
+
+namespace bw {
+
+namespace {
+
+constexpr const char* kMusicKey = "Music";
+constexpr const char* kLanguageKey = "Language";
+constexpr const char* kSettingScreen = "setting_scene";
+
+MarketplaceEnum marketplace() {
+    CentralControl* central = CentralControl::Instance.get();
+    return central ? central->GetAndroidMarketplace() : MarketplaceEnum::UNSUPPORTED;
+}
+
+}  // namespace
+
+void SettingsControl::remapReferences(const CloneMap& map) {
+    toggle = map.remap(toggle);
+    backgroundDefaultImage = map.remap(backgroundDefaultImage);
+    handleDefaultImage = map.remap(handleDefaultImage);
+    for (auto& label : translation)
+        label = map.remap(label);
+    languageDropdown = map.remap(languageDropdown);
+}
+
+void SettingsControl::awake() {
+    if (Image* handle = handleDefaultImage.get())
+        handlePosition = handle->gameObject().anchoredPosition();
+    if (Toggle* widget = toggle.get())
+        widget->addValueChangedListener([self = Ref<SettingsControl>(this)](bool on) {
+            if (self) self->MusicToggle(on);
+        });
+    MusicToggle(engine().services().settings->getInt(kMusicKey, 1) == 1);
+}
+
+void SettingsControl::start() {
+    UpdateDropdownValue();
+    if (CentralControl* central = CentralControl::Instance.get())
+        central->updateTranslation(translation);
+}
+
+void SettingsControl::MusicToggle(bool musicOn) {
+    if (Image* handle = handleDefaultImage.get())
+        handle->gameObject().setAnchoredPosition(musicOn ? -handlePosition : handlePosition);
+    if (Image* background = backgroundDefaultImage.get())
+        background->sprite = backgroundColor[musicOn ? 0 : 1];
+    engine().services().settings->setInt(kMusicKey, musicOn ? 1 : 0);
+    if (!musicMixer ||
+        !musicMixer->setFloat("Volume", musicOn ? kMusicOnDecibels : kMusicOffDecibels))
+        logWarning("SettingsControl: no music mixer with a \"Volume\"; the music is not switched");
+}
+
+void SettingsControl::UpdateDropdownValue() {
+    Dropdown* list = languageDropdown.get();
+    if (!list) return;
+    int stored = engine().services().settings->getInt(kLanguageKey, 0);
+    // Any other value reads as English, as the language code does.
+    list->setValueWithoutNotify(stored >= 0 && stored < kLanguageCount ? stored : 0);
+}
+
+void SettingsControl::updateLanguage(int index) {
+    engine().services().settings->setInt(kLanguageKey, index);
+    CommonUsed::LoadGrownUpClip();
+    CentralControl* central = CentralControl::Instance.get();
+    if (!central) return;
+    central->updateTranslation(translation);
+    central->UpdateCentralTranslation();
+    // The home screen behind the panel speaks the new language too.
+    std::vector<Ref<Text>> behind;
+    for (const Ref<Text>& label : collectLabels(gameObject().root()))
+        if (!label->gameObject().isChildOf(gameObject())) behind.push_back(label);
+    translateLabels(engine(), behind);
+}
+
+void SettingsControl::rateButton() {
+    engine().services().urls->openUrl(ownStorePage(marketplace()));
+}
+
+void SettingsControl::sendEmail() {
+    sendFeedback(std::string(kGrownUpConfig.supportMail), std::string(kFeedbackSubject),
+                 feedbackMailBody(*engine().services().device));
+}
+
+void SettingsControl::sendFeedback(const std::string& email, const std::string& subject,
+                                   const std::string& body) {
+    engine().services().urls->openUrl(feedbackMailLink(email, subject, body));
+}
+
+void SettingsControl::socialLink(const std::string& link) {
+    if (!isSettingsLink(link)) {
+        logWarning("SettingsControl: " + link + " is not one of the app's links; not opened");
+        return;
+    }
+    engine().services().urls->openUrl(link);
+}
+
+// ---------------------------------------------------------------- after the gate
+
+void GrownUpHomeActions::onGrownUpPassed(MainControl& home, int currentState) {
+    CentralControl* central = CentralControl::Instance.get();
+    switch (currentState) {
+        case 1: {
+            if (home.settingBGM)
+                if (CentralBGMControl* bgm = central ? central->CentralBGM() : nullptr)
+                    bgm->insertClip(home.settingBGM);
+            engine().services().analytics->logScreenView(kSettingScreen, kSettingScreen);
+            if (GameObject* panel = home.settingPanel.get()) panel->setActive(true);
+            break;
+        }
+        case 0:
+            engine().services().urls->openUrl(otherAppStorePage(marketplace()));
+            if (central) central->OpenDialPanel();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace bw

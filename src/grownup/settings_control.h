@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/toggle.h"
+#include "shell/hooks.h"
+
+namespace bw {
+
+class MainControl;
+
+// The settings panel of the home screen, for grown-ups: the music switch, the language list,
+// rating, the feedback mail and the outside links.
+class SettingsControl : public ComponentOf<SettingsControl> {
+  public:
+    static constexpr float kMusicOnDecibels = 20.0f;
+    static constexpr float kMusicOffDecibels = -80.0f;
+    static constexpr int kLanguageCount = 4;
+
+    SettingsControl() = default;
+    SettingsControl(const SettingsControl& other) = default;
+
+    // Set in the scene.
+    Ref<Toggle> toggle;
+    std::array<Sprite, 2> backgroundColor;  // [0] music on, [1] off
+    Ref<Image> backgroundDefaultImage;
+    Ref<Image> handleDefaultImage;
+    AudioMixerGroup* musicMixer = nullptr;  // owned by the audio system; "Volume" is exposed
+    std::vector<Ref<Text>> translation;
+    Ref<Dropdown> languageDropdown;  // option index = language index
+
+    // Once per visit, when the panel is first shown: the music-off handle position is taken
+    // and the stored music state applied.
+    void awake() override;
+    // Right after: the stored language chosen in the list and the labels translated.
+    void start() override;
+    void remapReferences(const CloneMap& map) override;
+
+    void MusicToggle(bool musicOn);
+    void UpdateDropdownValue();
+    void updateLanguage(int index);
+    void rateButton();
+    void sendEmail();
+    void socialLink(const std::string& link);
+    void sendFeedback(const std::string& email, const std::string& subject,
+                      const std::string& body);
+
+    Vec2 musicOffHandlePosition() const { return handlePosition; }
+
+  private:
+    Vec2 handlePosition;
+};
+
+// What the home screen does once the gate is passed: 1 opens the settings panel (with its
+// music and the "setting_scene" screen view), 0 the store page of the maker's other app.
+class GrownUpHomeActions : public ComponentOf<GrownUpHomeActions>, public HomeGrownUpActions {
+  public:
+    void onGrownUpPassed(MainControl& home, int currentState) override;
+};
+
+}  // namespace bw

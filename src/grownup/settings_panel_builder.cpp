@@ -1,0 +1,232 @@
+#include "grownup/settings_panel_builder.h"
+
+#include <array>
+#include <string>
+
+#include "grownup/grownup_assets.h"
+#include "grownup/grownup_config.h"
+#include "grownup/settings_control.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/services.h"
+#include "shell/common_used.h"
+#include "shell/main_control.h"
+#include "shell/ui_builders.h"
+
+namespace bw {
+
+namespace {
+
+// The board is 1200 x 860: the title band at the top, the music and language rows, then the
+// round buttons. Positions are centres measured from the board's top left, y down.
+constexpr Vec2 kBoardSize{1200.0f, 860.0f};
+constexpr Vec2 kHolderSize{1600.0f, 1080.0f};
+constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kSoftInk{0.35f, 0.37f, 0.45f, 1.0f};
+constexpr Vec2 kTitleAt{600.0f, 101.0f};
+constexpr Vec2 kCloseAt{1128.0f, 72.0f};
+constexpr float kMusicRowY = 270.0f;
+constexpr float kLanguageRowY = 420.0f;
+constexpr float kRowIconX = 140.0f;
+constexpr float kRowLabelX = 420.0f;
+constexpr Vec2 kRowLabelSize{440.0f, 90.0f};
+constexpr int kRowFontSize = 48;
+constexpr float kSwitchX = 930.0f;
+constexpr float kHandleOffX = -52.0f;  // the music-off place; on is its mirror
+constexpr Vec2 kOnOffSize{110.0f, 70.0f};
+constexpr int kOnOffFontSize = 36;
+constexpr float kDropdownX = 900.0f;
+constexpr float kButtonsY = 600.0f;
+constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
+constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
+constexpr int kButtonFontSize = 34;
+constexpr float kVersionY = 800.0f;
+constexpr int kVersionFontSize = 30;
+
+// The language list's options, in language-index order, with their texts if the table lacks
+// them: each language in its own words.
+constexpr std::array<std::pair<const char*, const char*>, SettingsControl::kLanguageCount>
+    kLanguageOptions = {{{"LanguageEnglish", "English"},
+                         {"LanguageFrench", "Français"},
+                         {"LanguageGerman", "Deutsch"},
+                         {"LanguageSpanish", "Español"}}};
+
+Vec2 onBoard(Vec2 centre) {
+    return {centre.x - kBoardSize.x * 0.5f, kBoardSize.y * 0.5f - centre.y};
+}
+
+GameObject& rowLabel(GameObject& board, const char* key, float y, std::vector<Ref<Text>>& labels) {
+    GameObject& label = ui::makeLabel(board, key, kRowLabelSize, kRowFontSize);
+    label.setAnchoredPosition(onBoard({kRowLabelX, y}));
+    label.getComponent<Text>()->alignment = TextAlign::Left;
+    labels.emplace_back(label.getComponent<Text>());
+    return label;
+}
+
+void rowIcon(GameObject& board, const char* name, const char* picture, float y) {
+    GameObject& icon = ui::makeImage(board, name, picture);
+    icon.setAnchoredPosition(onBoard({kRowIconX, y}));
+    icon.getComponent<Image>()->raycastTarget = false;
+}
+
+}  // namespace
+
+SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
+    Engine& engine = canvas.engine() ? *canvas.engine() : Engine::current();
+    AssetLoader& assets = engine.assets();
+    auto click = ui::clickClip(engine, grownup_assets::kClick);
+    Ref<MainControl> homeRef(&home);
+
+    // Over the whole home screen; the backdrop keeps taps off the screen behind.
+    GameObject& panel = canvas.addChild(settings_names::kPanel);
+    ui::fillParent(panel);
+    auto& backdrop = panel.addComponent<Image>();
+    backdrop.color = kBackdrop;
+    auto& control = panel.addComponent<SettingsControl>();
+    Ref<SettingsControl> self(&control);
+    std::vector<Ref<Text>> labels;
+
+    // The holder shrinks the board on screens too short for it, and never enlarges it.
+    GameObject& holder = ui::makePanel(panel, "SettingsHolder", kHolderSize);
+    auto& fit = holder.addComponent<ui::AspectFit>();
+    fit.designSize = kHolderSize;
+    fit.apply();
+    GameObject& board =
+        ui::makeImage(holder, settings_names::kBoard, grownup_assets::kSettingsPanel);
+    board.setSizeDelta(kBoardSize);
+
+    GameObject& title = ui::makeLabel(board, "SettingsTitle", {900.0f, 110.0f}, 64);
+    title.setAnchoredPosition(onBoard(kTitleAt));
+    labels.emplace_back(title.getComponent<Text>());
+
+    GameObject& close = ui::makeImageButton(
+        board, settings_names::kClose, grownup_assets::kCloseButton,
+        [homeRef] {
+            if (homeRef) homeRef->closeSettingPanel();
+        },
+        click);
+    close.setAnchoredPosition(onBoard(kCloseAt));
+
+    // Music: Off [switch] On.
+    rowIcon(board, "MusicIcon", grownup_assets::kMusicIcon, kMusicRowY);
+    rowLabel(board, "MusicLabel", kMusicRowY, labels);
+    GameObject& off = ui::makeLabel(board, "MusicOff", kOnOffSize, kOnOffFontSize, kSoftInk);
+    off.setAnchoredPosition(onBoard({kSwitchX - 100.0f - kOnOffSize.x * 0.5f - 10.0f, kMusicRowY}));
+    off.getComponent<Text>()->alignment = TextAlign::Right;
+    labels.emplace_back(off.getComponent<Text>());
+    GameObject& on = ui::makeLabel(board, "MusicOn", kOnOffSize, kOnOffFontSize, kSoftInk);
+    on.setAnchoredPosition(onBoard({kSwitchX + 100.0f + kOnOffSize.x * 0.5f + 10.0f, kMusicRowY}));
+    on.getComponent<Text>()->alignment = TextAlign::Left;
+    labels.emplace_back(on.getComponent<Text>());
+
+    control.backgroundColor = {assets.picture(grownup_assets::kSwitchOn),
+                               assets.picture(grownup_assets::kSwitchOff)};
+    GameObject& musicSwitch =
+        ui::makeImage(board, settings_names::kToggle, grownup_assets::kSwitchOff);
+    musicSwitch.setAnchoredPosition(onBoard({kSwitchX, kMusicRowY}));
+    auto& toggle = musicSwitch.addComponent<Toggle>();
+    // The switch starts as the stored setting, so that the first tap flips it.
+    toggle.setIsOnWithoutNotify(engine.services().settings->getInt("Music", 1) == 1);
+    GameObject& handle =
+        ui::makeImage(musicSwitch, settings_names::kHandle, grownup_assets::kSwitchHandle);
+    handle.setAnchoredPosition({kHandleOffX, 0.0f});
+    handle.getComponent<Image>()->raycastTarget = false;
+    control.toggle = &toggle;
+    control.backgroundDefaultImage = musicSwitch.getComponent<Image>();
+    control.handleDefaultImage = handle.getComponent<Image>();
+    if (auto* audio = engine.subsystem<AudioSystem>())
+        control.musicMixer = &audio->mixer().group("Music");
+
+    // Language.
+    rowIcon(board, "LanguageIcon", grownup_assets::kLanguageIcon, kLanguageRowY);
+    rowLabel(board, "LanguageLabel", kLanguageRowY, labels);
+    GameObject& list =
+        ui::makeImage(board, settings_names::kLanguageList, grownup_assets::kDropdown);
+    list.setAnchoredPosition(onBoard({kDropdownX, kLanguageRowY}));
+    auto& dropdown = list.addComponent<Dropdown>();
+    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(), nullptr);
+    for (auto [key, fallback] : kLanguageOptions) {
+        auto it = table ? table->find(key) : TranslationTable::const_iterator{};
+        bool found = table && it != table->cend();
+        dropdown.options.emplace_back(found ? it->second : std::string(fallback));
+    }
+    dropdown.itemSprite = assets.picture(grownup_assets::kDropdownItem);
+    dropdown.listSprite = assets.picture(grownup_assets::kDropdownList);
+    dropdown.itemHeight = 84.0f;
+    GameObject& caption = list.addChild("LanguageCaption");
+    ui::fillParent(caption);
+    caption.setOffsetMin({28.0f, 0.0f});
+    caption.setOffsetMax({-72.0f, 0.0f});
+    auto& captionText = caption.addComponent<Text>();
+    captionText.fontSize = 44;
+    captionText.color = ui::kInk;
+    captionText.alignment = TextAlign::Left;
+    captionText.wrap = false;
+    dropdown.captionText = &captionText;
+    GameObject& arrow = ui::makeImage(list, "Arrow", grownup_assets::kDropdownArrow);
+    ui::placeAt(arrow, ui::kRight, ui::kCentre, {-44.0f, 0.0f});
+    arrow.getComponent<Image>()->raycastTarget = false;
+    dropdown.addValueChangedListener([self](int index) {
+        if (self) self->updateLanguage(index);
+    });
+    control.languageDropdown = &dropdown;
+
+    // Rate, mail and the two links, each with its label under it.
+    struct RoundButton {
+        const char* name;
+        const char* picture;
+        const char* labelKey;
+        std::function<void()> onClick;
+    };
+    const std::array<RoundButton, 4> buttons = {{
+        {settings_names::kRate, grownup_assets::kRateButton, "RateButton",
+         [self] {
+             if (self) self->rateButton();
+         }},
+        {settings_names::kMail, grownup_assets::kMailButton, "MailButton",
+         [self] {
+             if (self) self->sendEmail();
+         }},
+        {settings_names::kWebsite, grownup_assets::kLinkButton, "LinkButton",
+         [self, link = std::string(kGrownUpConfig.websiteUrl)] {
+             if (self) self->socialLink(link);
+         }},
+        {settings_names::kPrivacy, grownup_assets::kLinkButton, "PrivacyButton",
+         [self, link = std::string(kGrownUpConfig.privacyUrl)] {
+             if (self) self->socialLink(link);
+         }},
+    }};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const RoundButton& b = buttons[i];
+        GameObject& button = ui::makeImageButton(board, b.name, b.picture, b.onClick, click);
+        button.setAnchoredPosition(onBoard({kButtonX[i], kButtonsY}));
+        GameObject& label = ui::makeLabel(button, b.labelKey, kButtonLabelSize, kButtonFontSize);
+        ui::placeAt(label, ui::kBottom, ui::kTop, {0.0f, -6.0f});
+        labels.emplace_back(label.getComponent<Text>());
+    }
+
+    // The version, for the grown-up writing to us.
+    GameObject& versionLabel =
+        ui::makeLabel(board, "VersionLabel", {300.0f, 50.0f}, kVersionFontSize, kSoftInk);
+    versionLabel.setAnchoredPosition(onBoard({450.0f, kVersionY}));
+    versionLabel.getComponent<Text>()->alignment = TextAlign::Right;
+    labels.emplace_back(versionLabel.getComponent<Text>());
+    GameObject& version = board.addChild(settings_names::kVersion);
+    version.makeRect();
+    version.setSizeDelta({300.0f, 50.0f});
+    version.setAnchoredPosition(onBoard({760.0f, kVersionY}));
+    auto& versionText = version.addComponent<Text>();
+    versionText.text = engine.services().device->appVersion();
+    versionText.fontSize = kVersionFontSize;
+    versionText.color = kSoftInk;
+    versionText.alignment = TextAlign::Left;
+
+    control.translation = std::move(labels);
+    home.settingPanel = &panel;
+    home.settingBGM = assets.clip(grownup_assets::kSettingsMusic);
+    canvas.addComponent<GrownUpHomeActions>();
+    panel.setActive(false);
+    return control;
+}
+
+}  // namespace bw

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace bw {
+
+class GameObject;
+class MainControl;
+class SettingsControl;
+
+// Object names of the settings panel, for tests and scripts.
+namespace settings_names {
+inline constexpr const char* kPanel = "SettingPanel";
+inline constexpr const char* kBoard = "SettingsBoard";
+inline constexpr const char* kToggle = "MusicToggle";
+inline constexpr const char* kHandle = "Handle";
+inline constexpr const char* kLanguageList = "languageDropdown";
+inline constexpr const char* kClose = "closeSettingPanel";
+inline constexpr const char* kRate = "rateButton";
+inline constexpr const char* kMail = "sendEmail";
+inline constexpr const char* kWebsite = "socialLinkWebsite";
+inline constexpr const char* kPrivacy = "socialLinkPrivacy";
+inline constexpr const char* kVersion = "VersionNumber";
+}  // namespace settings_names
+
+// Builds the settings panel, hidden, over the home screen's canvas and hands it to home as its
+// settingPanel, with the panel's music as its settingBGM. Its close button calls
+// home.closeSettingPanel(). Also puts what the home screen does after the gate on the canvas.
+SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home);
+
+}  // namespace bw

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grownup/feedback_mail.h"
+#include "grownup/grownup_config.h"
+#include "grownup/grownup_setup.h"
+#include "grownup/parent_auth.h"
+#include "grownup/parent_gate_builder.h"
+#include "grownup/settings_control.h"
+#include "grownup/settings_panel_builder.h"
+#include "platform/ui/dropdown.h"
+#include "shell/shell_fixture.h"
+
+namespace bw {
+namespace {
+
+class CallCounter : public ComponentOf<CallCounter>, public IncomingCallHooks {
+  public:
+    int armed = 0;
+    int disarmed = 0;
+    void OpenDialPanel() override { ++armed; }
+    void CancelDialPanel() override { ++disarmed; }
+};
+
+class SettingsPanelTest : public testing::ShellTest {
+  protected:
+    // The app with the grown-up area, up to the home screen once its intro is over.
+    void boot(std::optional<std::string> installer = std::nullopt) {
+        device().setInstallerPackageName(std::move(installer));
+        device().setAppVersion("1.2.3");
+        registerGrownUp(engine());
+        addCentralExtension("test.calls",
+                            [](GameObject& root) { root.addComponent<CallCounter>(); });
+        startApp(engine(), {});
+        // The home scene's pictures decode in the background: let them, frame by frame.
+        for (int i = 0; i < 600 && engine().activeSceneName() != "MainScene"; ++i) {
+            engine().assets().waitIdle();
+            stepFrames(1);
+        }
+        ASSERT_EQ(engine().activeSceneName(), "MainScene");
+        stepSeconds(MainControl::kFirstVisitToolsDelay);
+        settleAssets();
+    }
+
+    ParentAuth& gate() { return *dynamic_cast<ParentAuth*>(central().ParentAuth()); }
+    CallCounter& calls() { return *central().gameObject().getComponent<CallCounter>(); }
+    GameObject& panel() { return *home().settingPanel; }
+    SettingsControl& settingsControl() { return *panel().getComponent<SettingsControl>(); }
+    GameObject& named(const std::string& name) {
+        GameObject* o = home().gameObject().findDescendant(name);
+        if (!o) throw std::logic_error("no object " + name);
+        return *o;
+    }
+    std::string textOf(const GameObject& root, const std::string& key) {
+        GameObject* o = root.findDescendant(key);
+        if (!o) throw std::logic_error("no label " + key);
+        return o->getComponent<Text>()->text;
+    }
+    float musicVolume() {
+        float db = 0.0f;
+        EXPECT_TRUE(audio().mixer().group("Music").getFloat("Volume", db));
+        return db;
+    }
+
+    // Taps a grown-up button and passes the gate.
+    void passGateFrom(const std::string& button) {
+        tapObject(button);
+        ASSERT_TRUE(gate().locked()) << "the gate did not open";
+        ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
+        GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
+        for (int index : std::vector<int>(gate().challenge()))
+            tap(centreOf(*pad->child(index)));
+        stepSeconds(0.6);
+        ASSERT_FALSE(gate().gameObject().activeSelf());
+    }
+    void openSettings() {
+        passGateFrom("openSettingPanel");
+        ASSERT_TRUE(panel().activeInHierarchy());
+        stepFrames(1);  // the panel's start
+    }
+};
+
+TEST_F(SettingsPanelTest, TheSettingsButtonLeadsThroughTheGateToThePanelAndBack) {
+    boot();
+    EXPECT_FALSE(panel().activeSelf());
+    const int disarmedBefore = calls().disarmed;
+    passGateFrom("openSettingPanel");
+    EXPECT_EQ(calls().disarmed, disarmedBefore + 1);
+    EXPECT_EQ(home().currentState, 1);
+    EXPECT_TRUE(panel().activeInHierarchy());
+    EXPECT_EQ(music().clip(), home().settingBGM);
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_EQ(analytics().countEvent(analytics::kEventScreenView, "setting_scene"), 1);
+    auto views = analytics().events();
+    EXPECT_EQ(views.back().param(analytics::kParamScreenClass), "setting_scene");
+    EXPECT_EQ(calls().armed, 0);
+
+    // The backdrop keeps taps off the home screen around the board.
+    tapObject("openSettingPanel");
+    EXPECT_FALSE(gate().gameObject().activeSelf());
+    EXPECT_EQ(calls().disarmed, disarmedBefore + 1);
+
+    tapObject(settings_names::kClose);
+    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_TRUE(bgm().isMainMusic());
+    EXPECT_EQ(music().clip(), bgm().mainMusicClip);
+    EXPECT_EQ(calls().armed, 1);
+    EXPECT_TRUE(urls().urls().empty());
+}
+
+TEST_F(SettingsPanelTest, ClosingTheGateOpensNothing) {
+    boot();
+    home().currentState = 1;
+    tapObject("GoMoreApps");
+    ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
+    tap(centreOf(*gate().popUp->find(gate_names::kClose)));
+    stepSeconds(1.5);
+    EXPECT_FALSE(gate().gameObject().activeSelf());
+    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_TRUE(urls().urls().empty());
+    EXPECT_EQ(home().currentState, 0);  // stored before the gate opened
+    EXPECT_EQ(calls().armed, 1);        // the gate's close re-arms the call
+}
+
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+struct StoreCase {
+    std::string name;
+    std::optional<std::string> installer;
+    std::string moreApps;
+    std::string rate;
+};
+
+void PrintTo(const StoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsStoreLinkTest : public SettingsPanelTest,
+                              public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(SettingsStoreLinkTest, MoreAppsAndRateOpenTheStoreTheAppCameFrom) {
+    const StoreCase& c = GetParam();
+    boot(c.installer);
+    passGateFrom("GoMoreApps");
+    ASSERT_EQ(urls().urls(), std::vector<std::string>{c.moreApps});
+    EXPECT_EQ(calls().armed, 1);
+    EXPECT_FALSE(panel().activeSelf());
+
+    openSettings();
+    tapObject(settings_names::kRate);
+    ASSERT_EQ(urls().urls().size(), 2u);
+    EXPECT_EQ(urls().urls()[1], c.rate);
+    // Unlike the rating prompt, this rating never silences the prompt.
+    EXPECT_FALSE(settings().hasKey("AskForRate"));
+    EXPECT_FALSE(settings().hasKey("AppVersion"));
+}
+
+const std::string kPlay(kGrownUpConfig.otherAppGooglePlayUrl);
+const std::string kId(kGrownUpConfig.appIdentifier);
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SettingsStoreLinkTest,
+    ::testing::Values(
+        StoreCase{"Amazon", "com.amazon.venezia",
+                  "amzn://apps/android?asin=" + std::string(kGrownUpConfig.otherAppAmazonAsin),
+                  "amzn://apps/android?p=" + kId},
+        StoreCase{"GooglePlay", "com.android.vending", kPlay, "market://details?id=" + kId},
+        StoreCase{"NoInstaller", std::nullopt, kPlay, "market://details?id=" + kId}),
+    caseName<StoreCase>);
+
+struct MusicCase {
+    std::string name;
+    int stored;
+    bool onAtWake;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsMusicTest : public SettingsPanelTest,
+                          public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(SettingsMusicTest, TheSwitchMovesTheHandleSwapsTheBackgroundStoresAndSetsTheMixer) {
+    const MusicCase& c = GetParam();
+    settings().setInt("Music", c.stored);
+    boot();
+    GameObject& handle = named(settings_names::kHandle);
+    const Vec2 offPlace = handle.anchoredPosition();
+    const Vec2 onPlace = -offPlace;
+    ASSERT_LT(offPlace.x, 0.0f);
+    Image& background = *named(settings_names::kToggle).getComponent<Image>();
+    const Sprite onLook = settingsControl().backgroundColor[0];
+    const Sprite offLook = settingsControl().backgroundColor[1];
+    ASSERT_NE(onLook, nullptr);
+    ASSERT_NE(offLook, onLook);
+
+    auto expectState = [&](bool on) {
+        EXPECT_EQ(handle.anchoredPosition(), on ? onPlace : offPlace);
+        EXPECT_EQ(background.sprite, on ? onLook : offLook);
+        EXPECT_EQ(settings().getInt("Music", -1), on ? 1 : 0);
+        EXPECT_EQ(musicVolume(), on ? 20.0f : -80.0f);
+    };
+    openSettings();
+    EXPECT_EQ(settingsControl().musicOffHandlePosition(), offPlace);
+    {
+        SCOPED_TRACE("at wake-up");
+        expectState(c.onAtWake);
+    }
+    tapObject(settings_names::kToggle);
+    {
+        SCOPED_TRACE("after one tap");
+        expectState(!c.onAtWake);
+    }
+    tapObject(settings_names::kToggle);
+    {
+        SCOPED_TRACE("after two taps");
+        expectState(c.onAtWake);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SettingsMusicTest,
+                         ::testing::Values(MusicCase{"StoredOn", 1, true},
+                                           MusicCase{"StoredOff", 0, false}),
+                         caseName<MusicCase>);
+
+TEST_F(SettingsPanelTest, ChoosingGermanChangesEveryLabelAndTheNextPromptsVoice) {
+    boot();
+    openSettings();
+    GameObject& board = named(settings_names::kBoard);
+    EXPECT_EQ(textOf(board, "SettingsTitle"), "Settings");
+    auto& list = *named(settings_names::kLanguageList).getComponent<Dropdown>();
+    EXPECT_EQ(list.value(), 0);
+    EXPECT_EQ(list.options,
+              (std::vector<std::string>{"English", "Français", "Deutsch", "Español"}));
+
+    tapObject(settings_names::kLanguageList);
+    ASSERT_TRUE(list.isOpen());
+    tapObject("Item 2: Deutsch");
+    EXPECT_EQ(settings().getInt("Language", -1), 2);
+    EXPECT_EQ(list.value(), 2);
+    // The panel, the central controller's own labels (the gate's) and the home screen behind.
+    EXPECT_EQ(textOf(board, "SettingsTitle"), "Einstellungen");
+    EXPECT_EQ(textOf(board, "MusicLabel"), "Musik");
+    EXPECT_EQ(textOf(board, "RateButton"), "Bewerten");
+    EXPECT_EQ(textOf(central().gameObject(), gate_names::kInstruction),
+              "Tippen Sie die Zahlen in dieser Reihenfolge an:");
+    EXPECT_EQ(textOf(home().gameObject(), "ActivityMusic"), "Musik");
+    EXPECT_EQ(list.captionText->text, "Deutsch");
+
+    settleAssets();
+    ASSERT_NE(CommonUsed::askAdultHelps(), nullptr);
+    EXPECT_NE(CommonUsed::askAdultHelps()->file().string().find("/de/"), std::string::npos);
+    Image& heading = *gate().popUp->child(1)->getComponent<Image>();
+    EXPECT_NE(heading.sprite->file().string().find("/de/"), std::string::npos);
+
+    tapObject(settings_names::kClose);
+    settleAssets();
+    EXPECT_NE(home().fizzletTitle->sprite->file().string().find("/de/"), std::string::npos);
+    tapObject("GoMoreApps");
+    EXPECT_EQ(gate().audioSource->clip(), CommonUsed::askAdultHelps());
+    EXPECT_TRUE(gate().audioSource->isPlaying());
+    const std::vector<std::string> german = {"Eins",  "Zwei",   "Drei", "Vier", "Fünf",
+                                             "Sechs", "Sieben", "Acht", "Neun"};
+    std::string words;
+    for (int index : gate().challenge())
+        words += (words.empty() ? "" : ", ") + german[static_cast<std::size_t>(index)];
+    EXPECT_EQ(gate().parentalCheck->text, words);
+}
+
+TEST_F(SettingsPanelTest, AStoredLanguageIsChosenInTheListWhenThePanelOpens) {
+    settings().setInt("Language", 3);
+    boot();
+    openSettings();
+    auto& list = *named(settings_names::kLanguageList).getComponent<Dropdown>();
+    EXPECT_EQ(list.value(), 3);
+    EXPECT_EQ(textOf(named(settings_names::kBoard), "LanguageLabel"), "Idioma");
+    EXPECT_EQ(settings().getInt("Language", -1), 3);
+}
+
+TEST_F(SettingsPanelTest, TheMailButtonComposesTheFeedbackMail) {
+    boot();
+    openSettings();
+    tapObject(settings_names::kMail);
+    ASSERT_EQ(urls().urls().size(), 1u);
+    EXPECT_EQ(urls().urls()[0],
+              "mailto:support@bindlewick.app?subject=Bindlewick%20Feedback&body="
+              "%0A%0A%0A%0A%0A%0AApp%20name:%20Bindlewick%0AApp%20Bundle%20ID:%20"
+              "com.bindlewick.pretendphone%0AApp%20Version:%201.2.3%0ADevice%20Model:%20"
+              "Test%20Phone%0ADevice%20OS%20Version:%20Test%20OS%201.0");
+}
+
+TEST_F(SettingsPanelTest, LinkButtonsOpenOnlyTheAppsOwnAddresses) {
+    boot();
+    openSettings();
+    tapObject(settings_names::kWebsite);
+    tapObject(settings_names::kPrivacy);
+    EXPECT_EQ(urls().urls(), (std::vector<std::string>{std::string(kGrownUpConfig.websiteUrl),
+                                                       std::string(kGrownUpConfig.privacyUrl)}));
+    logs().clear();
+    settingsControl().socialLink("https://example.com/somewhere-else");
+    EXPECT_EQ(urls().urls().size(), 2u);
+    EXPECT_TRUE(logs().contains("not one of the app's links"));
+}
+
+TEST(SettingsMailTest, EscapingKeepsReservedAndUnreservedCharactersOnly) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c :
+         {Case{"Bindlewick Feedback", "Bindlewick%20Feedback"}, Case{"a\nb", "a%0Ab"},
+          Case{"-._~", "-._~"}, Case{":/?#[]@!$&'()*+,;=", ":/?#[]@!$&'()*+,;="},
+          Case{"100% \"sure\" <ok>", "100%25%20%22sure%22%20%3Cok%3E"},
+          Case{"Système é", "Syst%C3%A8me%20%C3%A9"}, Case{"", ""}}) {
+        EXPECT_EQ(escapeUriString(c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(feedbackMailLink("a@b.c", "x y", "1\n2"), "mailto:a@b.c?subject=x%20y&body=1%0A2");
+}
+
+}  // namespace
+}  // namespace bw
