@@ -57,6 +57,14 @@ class HomeGrownUpActions {
     virtual void onGrownUpPassed(MainControl& home, int currentState) = 0;
 };
 
+// Told when the home screen's icon pulse has ended (the rating decision runs then). Put on the
+// home scene's objects by a home extension.
+class HomePulseListener {
+  public:
+    virtual ~HomePulseListener() = default;
+    virtual void onIconPulseEnded() = 0;
+};
+
 // A reference to a component through one of its interfaces: reads as empty once the component
 // is gone, like Ref.
 template <class I>

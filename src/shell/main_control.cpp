@@ -207,6 +207,7 @@ Routine MainControl::MainIconsAnimation() {
     dock = mainPanel ? mainPanel->parent() : nullptr;
     pulse(dock, 1, 2, kRestScale, kDockPulse);
     co_await seconds(kRowPulse);
+    if (auto listener = findInterface<HomePulseListener>(gameObject())) listener->onIconPulseEnded();
 }
 
 void MainControl::toolsBtnAnimation() {
