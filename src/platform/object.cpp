@@ -9,6 +9,7 @@ namespace bw {
 
 // ---------------------------------------------------------------- Component
 
+// Member-function operations are copied; bound ones capture another object and are not.
 Component::Component(const Component& other) : enabled_(other.enabled_), ops_(other.ops_) {}
 
 Component::~Component() = default;
@@ -36,21 +37,25 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::registerOp(std::string name, std::function<void()> op) {
-    ops_[std::move(name)] = std::move(op);
+    ops_.erase(name);
+    boundOps_[std::move(name)] = std::move(op);
 }
 
 bool Component::hasOp(const std::string& name) const {
-    return ops_.count(name) != 0;
+    return ops_.count(name) != 0 || boundOps_.count(name) != 0;
 }
 
 void Component::callOp(const std::string& name) {
-    auto it = ops_.find(name);
-    if (it == ops_.end()) {
+    // Copies: an operation may replace itself while it runs.
+    if (auto it = ops_.find(name); it != ops_.end()) {
+        auto op = it->second;
+        op(*this);
+    } else if (auto bound = boundOps_.find(name); bound != boundOps_.end()) {
+        auto op = bound->second;
+        op();
+    } else {
         logWarning("No operation named " + name + " on " + (owner_ ? owner_->name() : "?"));
-        return;
     }
-    auto op = it->second;  // the op may replace itself while running
-    op();
 }
 
 void Component::invoke(const std::string& name, float delaySeconds) {

@@ -50,6 +50,14 @@ class Component {
     virtual void remapReferences(const CloneMap&) {}
 
     // Timed calls of named operations.
+    // A named operation is a member function of the component itself, so a copy made by
+    // GameObject::clone calls its own: registerOp("PhoneDialCome", &CentralControl::PhoneDialCome).
+    template <class T>
+    void registerOp(std::string name, void (T::*method)()) {
+        boundOps_.erase(name);
+        ops_[std::move(name)] = [method](Component& self) { (static_cast<T&>(self).*method)(); };
+    }
+    // Another component's operation under this one's name (it is not copied with this one).
     void registerOp(std::string name, std::function<void()> op);
     bool hasOp(const std::string& name) const;
     void callOp(const std::string& name);
@@ -80,7 +88,8 @@ class Component {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
-    std::unordered_map<std::string, std::function<void()>> ops_;
+    std::unordered_map<std::string, std::function<void(Component&)>> ops_;
+    std::unordered_map<std::string, std::function<void()>> boundOps_;
     std::vector<Routine> routines_;
     Lifetime lifetime_;
 };

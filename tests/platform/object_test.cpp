@@ -312,3 +312,34 @@ TEST(RandomTest, IntegerRangeExcludesUpperEndAndRealRangeIncludesBoth) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// Registers its operation as a member function, so a copy calls its own.
+class Counter : public ComponentOf<Counter> {
+public:
+    Counter() { registerOp("Count", &Counter::Count); }
+    void Count() { ++count; }
+    int count = 0;
+};
+
+using CloneOpsTest = testing::EngineTest;
+
+TEST_F(CloneOpsTest, ACopysTimedCallsRunOnTheCopy) {
+    GameObject* templ = nullptr;
+    GameObject* container = nullptr;
+    openScene("S", [&](Scene& s) {
+        templ = &s.createObject("Template");
+        templ->addComponent<Counter>();
+        container = &s.createObject("Container");
+    });
+    GameObject& copy = templ->clone(*container);
+    copy.getComponent<Counter>()->invoke("Count", 0.1f);
+    stepSeconds(0.2);
+    EXPECT_EQ(copy.getComponent<Counter>()->count, 1);
+    EXPECT_EQ(templ->getComponent<Counter>()->count, 0);
+}
+
+}  // namespace
+}  // namespace bw
