@@ -23,8 +23,8 @@ measure() {  # name, command...
     peak=$( (/usr/bin/time -v "$@" >/dev/null) 2>&1 | awk -F: '/Maximum resident/{gsub(/ /,"",$2); print $2}')
     awk -v n="$name" -v t="$total" -v r="$runs" -v b="$best" -v p="$peak" \
         'BEGIN{printf "%-10s mean %7.1f ms  best %7.1f ms  peak RSS %6.1f MiB\n", n, t/r, b, p/1024}'
-    echo "$(awk -v t="$total" -v r="$runs" 'BEGIN{print t/r}')" > "$data/$name"
+    awk -v t="$total" -v r="$runs" 'BEGIN{print t/r}' > "$data/result-$name"
 }
-measure floor "$build/sdl_floor"
+measure floor "$build/bench/sdl_floor"
 measure app "$build/bindlewick" --data-dir "$data/app" --quit-on-home
-awk -v a="$(cat "$data/app")" -v f="$(cat "$data/floor")" 'BEGIN{printf "ratio app/floor: %.2f\n", a/f}'
+awk -v a="$(cat "$data/result-app")" -v f="$(cat "$data/result-floor")" 'BEGIN{printf "ratio app/floor: %.2f\n", a/f}'

@@ -44,14 +44,12 @@ ParentAuth::ParentAuth(const ParentAuth& other)
       blurSprite(other.blurSprite),
       audioSource(other.audioSource),
       sfxAudioSource(other.sfxAudioSource),
-      numTranslate(other.numTranslate) {
-    registerOps();  // the copied operations would still call the original
-}
+      numTranslate(other.numTranslate) {}
 
 void ParentAuth::registerOps() {
-    registerOp("popUpAnim", [this] { popUpAnim(); });
-    registerOp("shakeAnim", [this] { shakeAnim(); });
-    registerOp("delayedCheck", [this] { delayedCheck(); });
+    registerOp("popUpAnim", &ParentAuth::popUpAnim);
+    registerOp("shakeAnim", &ParentAuth::shakeAnim);
+    registerOp("delayedCheck", &ParentAuth::delayedCheck);
 }
 
 void ParentAuth::remapReferences(const CloneMap& map) {

@@ -29,12 +29,10 @@ FriendsContactControl::FriendsContactControl(const FriendsContactControl& other)
       currFriend(other.currFriend),
       startPos(other.startPos),
       animationCount(other.animationCount),
-      speed(other.speed) {
-    registerOps();  // the copied operations would still call the original
-}
+      speed(other.speed) {}
 
 void FriendsContactControl::registerOps() {
-    registerOp("FriendsAnim", [this] { FriendsAnim(); });
+    registerOp("FriendsAnim", &FriendsContactControl::FriendsAnim);
 }
 
 void FriendsContactControl::remapReferences(const CloneMap& map) {

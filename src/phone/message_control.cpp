@@ -46,9 +46,7 @@ MessageControl::MessageControl(const MessageControl& other)
       messageInClips(other.messageInClips),
       messageOutClips(other.messageOutClips),
       profileAIndex(other.profileAIndex),
-      profileBIndex(other.profileBIndex) {
-    registerOps();  // the copied operations would still call the original
-}
+      profileBIndex(other.profileBIndex) {}
 
 void MessageControl::remapReferences(const CloneMap& map) {
     scrollRect = map.remap(scrollRect);
@@ -59,7 +57,7 @@ void MessageControl::remapReferences(const CloneMap& map) {
 }
 
 void MessageControl::registerOps() {
-    registerOp("ReplyMessage", [this] { ReplyMessage(); });
+    registerOp("ReplyMessage", &MessageControl::ReplyMessage);
 }
 
 GameObject* MessageControl::content() const {

@@ -30,13 +30,11 @@ PhoneCallControl::PhoneCallControl(const PhoneCallControl& other)
       dialPanelAudioSource(other.dialPanelAudioSource),
       ringtone(other.ringtone),
       callingSfx(other.callingSfx),
-      randomIcon(other.randomIcon) {
-    registerOps();  // the copied operations would still call the original
-}
+      randomIcon(other.randomIcon) {}
 
 void PhoneCallControl::registerOps() {
-    registerOp("PlayRingTone", [this] { PlayRingTone(); });
-    registerOp("CallConnected", [this] { CallConnected(); });
+    registerOp("PlayRingTone", &PhoneCallControl::PlayRingTone);
+    registerOp("CallConnected", &PhoneCallControl::CallConnected);
 }
 
 void PhoneCallControl::remapReferences(const CloneMap& map) {

@@ -14,12 +14,10 @@ CentralBGMControl::CentralBGMControl(const CentralBGMControl& other)
     : ComponentOf<CentralBGMControl>(other),
       splashScreenMusicClip(other.splashScreenMusicClip),
       mainMusicClip(other.mainMusicClip),
-      mainMusic(other.mainMusic) {
-    registerOps();  // the copied operations would still call the original
-}
+      mainMusic(other.mainMusic) {}
 
 void CentralBGMControl::registerOps() {
-    registerOp("changetoMainSceneClip", [this] { changetoMainSceneClip(); });
+    registerOp("changetoMainSceneClip", &CentralBGMControl::changetoMainSceneClip);
 }
 
 void CentralBGMControl::start() {

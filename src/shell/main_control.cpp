@@ -112,14 +112,12 @@ MainControl::MainControl(const MainControl& other)
       fizzletTitle(other.fizzletTitle),
       settingBGM(other.settingBGM),
       animator(other.animator),
-      currentState(other.currentState) {
-    registerOps();  // the copied operations would still call the original
-}
+      currentState(other.currentState) {}
 
 void MainControl::registerOps() {
-    registerOp("startAnimateIcons", [this] { startAnimateIcons(); });
-    registerOp("toolsBtnAnimation", [this] { toolsBtnAnimation(); });
-    registerOp("unlockAnimation", [this] { unlockAnimation(); });
+    registerOp("startAnimateIcons", &MainControl::startAnimateIcons);
+    registerOp("toolsBtnAnimation", &MainControl::toolsBtnAnimation);
+    registerOp("unlockAnimation", &MainControl::unlockAnimation);
 }
 
 void MainControl::remapReferences(const CloneMap& map) {
@@ -207,7 +205,8 @@ Routine MainControl::MainIconsAnimation() {
     dock = mainPanel ? mainPanel->parent() : nullptr;
     pulse(dock, 1, 2, kRestScale, kDockPulse);
     co_await seconds(kRowPulse);
-    if (auto listener = findInterface<HomePulseListener>(gameObject())) listener->onIconPulseEnded();
+    if (auto listener = findInterface<HomePulseListener>(gameObject()))
+        listener->onIconPulseEnded();
 }
 
 void MainControl::toolsBtnAnimation() {

@@ -19,12 +19,10 @@ ButtonUtils::ButtonUtils(const ButtonUtils& other)
       initScale(other.initScale),
       nextScale(other.nextScale),
       animationDirec(other.animationDirec),
-      animationCount(other.animationCount) {
-    registerOps();  // the copied operations would still call the original
-}
+      animationCount(other.animationCount) {}
 
 void ButtonUtils::registerOps() {
-    registerOp("buttonImageAnimation", [this] { buttonImageAnimation(); });
+    registerOp("buttonImageAnimation", &ButtonUtils::buttonImageAnimation);
 }
 
 void ButtonUtils::prepareAnimation(bool /*isImage*/) {

@@ -47,12 +47,10 @@ Time::Time() {
 }
 
 Time::Time(const Time& other)
-    : ComponentOf<Time>(other), timeImage(other.timeImage), sprites(other.sprites) {
-    registerOps();  // the copied operations would still call the original
-}
+    : ComponentOf<Time>(other), timeImage(other.timeImage), sprites(other.sprites) {}
 
 void Time::registerOps() {
-    registerOp("DisplayTime", [this] { DisplayTime(); });
+    registerOp("DisplayTime", &Time::DisplayTime);
 }
 
 void Time::remapReferences(const CloneMap& map) {

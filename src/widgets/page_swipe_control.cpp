@@ -45,11 +45,10 @@ PageSwipeControl::PageSwipeControl(const PageSwipeControl& other)
       endPos(other.endPos),
       contentWidth(other.contentWidth) {
     // childWidth starts again from 0: the copy lays its own pages out.
-    registerOps();  // the copied operations would still call the original
 }
 
 void PageSwipeControl::registerOps() {
-    registerOp("SwipeMove", [this] { SwipeMove(); });
+    registerOp("SwipeMove", &PageSwipeControl::SwipeMove);
 }
 
 void PageSwipeControl::remapReferences(const CloneMap& map) {

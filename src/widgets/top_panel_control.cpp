@@ -74,12 +74,10 @@ TopPanelControl::TopPanelControl(const TopPanelControl& other)
       wifiSprite(other.wifiSprite),
       batterySprite(other.batterySprite),
       randomSpriteWifi(other.randomSpriteWifi),
-      randomSpriteBattery(other.randomSpriteBattery) {
-    registerOps();  // the copied operations would still call the original
-}
+      randomSpriteBattery(other.randomSpriteBattery) {}
 
 void TopPanelControl::registerOps() {
-    registerOp("ChangeStatus", [this] { ChangeStatus(); });
+    registerOp("ChangeStatus", &TopPanelControl::ChangeStatus);
 }
 
 void TopPanelControl::start() {
