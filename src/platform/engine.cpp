@@ -324,6 +324,9 @@ void Engine::step(double realSeconds) {
     gCurrent = this;
     inFrame_ = true;
     clock_.beginFrame(realSeconds);
+    // With a fixed step every load lands on the frame after it was asked for, so a run
+    // repeats exactly however fast the machine decodes.
+    if (clock_.fixedStep()) assets_->waitIdle();
     assets_->deliverCompletions();
     for (auto& s : subsystems_)
         s->beginFrame(*this);

@@ -94,9 +94,11 @@ struct WaitEndOfFrame {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+// Always waits at least one frame: a co_await that completes at once on an awaiter that owns
+// a std::function trips a g++ 12 bug that destroys the temporary twice.
 struct WaitUntil {
     std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
+    bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };

@@ -318,7 +318,7 @@ namespace {
 
 // Registers its operation as a member function, so a copy calls its own.
 class Counter : public ComponentOf<Counter> {
-public:
+  public:
     Counter() { registerOp("Count", &Counter::Count); }
     void Count() { ++count; }
     int count = 0;
@@ -339,6 +339,42 @@ TEST_F(CloneOpsTest, ACopysTimedCallsRunOnTheCopy) {
     stepSeconds(0.2);
     EXPECT_EQ(copy.getComponent<Counter>()->count, 1);
     EXPECT_EQ(templ->getComponent<Counter>()->count, 0);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+class Waiter : public ComponentOf<Waiter> {
+  public:
+    bool done = false;
+    Routine waitFor(int* flag) {
+        co_await waitUntil([flag] { return *flag != 0; });
+        done = true;
+    }
+};
+
+using WaitUntilTest = testing::EngineTest;
+
+TEST_F(WaitUntilTest, ResumesOnTheFirstFrameTheConditionHolds) {
+    Waiter* w = nullptr;
+    openScene("S", [&](Scene& s) { w = &s.createObject("W").addComponent<Waiter>(); });
+    int already = 1;
+    w->startRoutine(w->waitFor(&already));  // true from the start: still waits one frame
+    EXPECT_FALSE(w->done);
+    stepFrames(1);
+    EXPECT_TRUE(w->done);
+
+    w->done = false;
+    int later = 0;
+    w->startRoutine(w->waitFor(&later));
+    stepFrames(3);
+    EXPECT_FALSE(w->done);
+    later = 1;
+    stepFrames(1);
+    EXPECT_TRUE(w->done);
 }
 
 }  // namespace
