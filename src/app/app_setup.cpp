@@ -1,6 +1,8 @@
 #include "app/app_setup.h"
 
 #include "grownup/grownup_setup.h"
+#include "grownup/rating_control.h"
+#include "phone/incoming_call.h"
 #include "phone/phone_scenes.h"
 #include "shell/app.h"
 
@@ -10,6 +12,8 @@ void registerAllScenes(Engine& engine) {
     registerAppScenes(engine);
     registerPhoneScenes(engine);
     registerGrownUp(engine);
+    registerRating(engine);
+    registerIncomingCall(engine);
 }
 
 }  // namespace bw
