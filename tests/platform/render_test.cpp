@@ -13,9 +13,14 @@
 #include "platform/sdl/sdl_render_layout.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/toggle.h"
 #include "support/engine_fixture.h"
 
 namespace bw {
@@ -157,6 +162,34 @@ void buildRenderScene(Scene& s) {
     auto& content = box(panel, "Content", {150, 120, 600, 450});
     image(content, picture("render_tiles.png"));
     label(box(content, "Caption", {-200, 20, 500, 80}), "clipped", 60, kBlack, TextAlign::Left);
+    auto& scroll = panel.addComponent<ScrollRect>();
+    scroll.content = Ref<GameObject>(&content);
+
+    // The widgets, each in its resting look.
+    auto& button = box(canvas, "Button", {1740, 380, 160, 80});
+    image(button, nullptr, {0.95f, 0.55f, 0.15f, 1});
+    button.addComponent<Button>();
+    label(box(button, "Label", {0, 0, 160, 80}), "Oui", 44, kWhite, TextAlign::Center);
+
+    auto& toggle = box(canvas, "Toggle", {1740, 290, 160, 70});
+    image(toggle, nullptr, {0.55f, 0.6f, 0.7f, 1});
+    auto& knob = box(toggle, "Knob", {90, 5, 60, 60});
+    auto& toggleComponent = toggle.addComponent<Toggle>();
+    toggleComponent.graphic = Ref<Graphic>(&image(knob, nullptr, {0.2f, 0.8f, 0.3f, 1}));
+    toggleComponent.setIsOnWithoutNotify(true);
+
+    auto& field = box(canvas, "Field", {1740, 200, 160, 70});
+    image(field, nullptr, kWhite);
+    label(box(field, "Text", {8, 0, 144, 70}), "", 40, kBlack, TextAlign::Left);
+    field.addComponent<InputField>().setText("Zoë");
+
+    auto& choice = box(canvas, "Choice", {1740, 110, 160, 70});
+    image(choice, nullptr, {0.85f, 0.9f, 1, 1});
+    auto& caption = label(box(choice, "Caption", {8, 0, 144, 70}), "", 36, kBlack, TextAlign::Left);
+    auto& dropdown = choice.addComponent<Dropdown>();
+    dropdown.captionText = Ref<Text>(&caption);
+    dropdown.options = {"English", "Español"};
+    dropdown.setValueWithoutNotify(1);
 }
 
 struct PixelProbe {
