@@ -5,6 +5,7 @@
 
 #include "phone/friends_contact_control.h"
 #include "phone/phone_call_control.h"
+#include "phone/phone_fixture.h"
 #include "phone/phone_scenes.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -20,25 +21,11 @@ using namespace analytics;
 constexpr int kFriends = 6;
 
 // The contacts book, with the persistent central controller and its music.
-class ContactsTest : public testing::ShellTest {
+class ContactsTest : public testing::PhoneTest {
   protected:
-    void SetUp() override {
-        FriendsContactControl::friendIndex = -1;
-        FriendsContactControl::callfromcontact = false;
-        registerPhoneScenes(engine());
-        // The central controller as the splash scene holds it; it moves to the persistent scene.
-        openScene("Central", [](Scene& s) { buildCentralControl(s); });
-        stepFrames(1);
-    }
-    void TearDown() override {
-        FriendsContactControl::friendIndex = -1;
-        FriendsContactControl::callfromcontact = false;
-    }
-
     FriendsContactControl& open() {
-        engine().loadSceneNow("FriendsContactScene");
-        stepFrames(1);
-        control_ = engine().find("FriendsContactControl")->getComponent<FriendsContactControl>();
+        control_ =
+            &openControl<FriendsContactControl>("FriendsContactScene", "FriendsContactControl");
         return *control_;
     }
     FriendsContactControl& ctl() const { return *control_; }

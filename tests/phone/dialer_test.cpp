@@ -6,6 +6,7 @@
 
 #include "phone/friends_contact_control.h"
 #include "phone/phone_call_control.h"
+#include "phone/phone_fixture.h"
 #include "phone/phone_scenes.h"
 #include "platform/audio.h"
 #include "shell/central_control.h"
@@ -19,25 +20,10 @@ using namespace analytics;
 constexpr float kFrame = static_cast<float>(Clock::kFixedStep);
 
 // The dialer, with the persistent central controller and its music.
-class DialerTest : public testing::ShellTest {
+class DialerTest : public testing::PhoneTest {
   protected:
-    void SetUp() override {
-        FriendsContactControl::friendIndex = -1;
-        FriendsContactControl::callfromcontact = false;
-        registerPhoneScenes(engine());
-        // The central controller as the splash scene holds it; it moves to the persistent scene.
-        openScene("Central", [](Scene& s) { buildCentralControl(s); });
-        stepFrames(1);
-    }
-    void TearDown() override {
-        FriendsContactControl::friendIndex = -1;
-        FriendsContactControl::callfromcontact = false;
-    }
-
     PhoneCallControl& open() {
-        engine().loadSceneNow("PhoneCallScene");
-        stepFrames(1);
-        control_ = engine().find("PhoneCallControl")->getComponent<PhoneCallControl>();
+        control_ = &openControl<PhoneCallControl>("PhoneCallScene", "PhoneCallControl");
         return *control_;
     }
     PhoneCallControl& ctl() const { return *control_; }

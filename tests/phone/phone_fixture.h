@@ -1,0 +1,38 @@
+#pragma once
+
+#include "phone/friends_contact_control.h"
+#include "phone/phone_scenes.h"
+#include "shell/central_control.h"
+#include "shell/shell_fixture.h"
+
+namespace bw::testing {
+
+// A phone activity with the persistent central controller and its music, and a contact
+// selection that starts empty and is left empty for the next test.
+class PhoneTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        clearSelection();
+        registerPhoneScenes(engine());
+        // The central controller as the splash scene holds it; it moves to the persistent scene.
+        openScene("Central", [](Scene& s) { buildCentralControl(s); });
+        stepFrames(1);
+    }
+    void TearDown() override { clearSelection(); }
+
+    // Opens a registered scene and returns its controller, found by its object's name.
+    template <class Control>
+    Control& openControl(const std::string& scene, const std::string& object) {
+        engine().loadSceneNow(scene);
+        stepFrames(1);
+        return *engine().find(object)->template getComponent<Control>();
+    }
+
+  private:
+    static void clearSelection() {
+        FriendsContactControl::friendIndex = -1;
+        FriendsContactControl::callfromcontact = false;
+    }
+};
+
+}  // namespace bw::testing
