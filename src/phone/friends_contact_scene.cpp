@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "phone/friends.h"
 #include "phone/friends_contact_control.h"
 #include "platform/animator.h"
 #include "platform/assets.h"
@@ -25,15 +26,12 @@ constexpr const char* kBackground = "pictures/phone/contacts_background.svg";
 constexpr const char* kListPanel = "pictures/phone/contacts_list_panel.svg";
 constexpr const char* kRow = "pictures/phone/contact_row.svg";
 constexpr const char* kRowSelected = "pictures/phone/contact_row_selected.svg";
-constexpr const char* kFriendPrefix = "pictures/phone/friends/friend_";
-constexpr const char* kPortraitSuffix = "_portrait.svg";
-constexpr const char* kCardSuffix = "_card.svg";
 constexpr const char* kMessageButton = "pictures/phone/button_message.svg";
 constexpr const char* kCallButton = "pictures/phone/button_call.svg";
 constexpr const char* kMusic = "music/contacts.ogg";
 constexpr const char* kRowClick = "sounds/ui/click_pop.ogg";
 
-constexpr int kFriendCount = 6;
+constexpr int kFriendCount = friends::kCount;
 constexpr int kRowsPerPage = 4;
 
 // Layout on the 1920 x 1080 design canvas, centre origin.
@@ -76,14 +74,9 @@ AnimClip swayClip() {
     return clip;
 }
 
-std::string friendPicture(int i, const char* suffix) {
-    return kFriendPrefix + std::to_string(i) + suffix;
-}
-
 // Friend i's card template, hidden; the control shows copies of it.
 GameObject& buildCardTemplate(GameObject& templates, int i) {
-    GameObject& card =
-        ui::makeImage(templates, "FriendCard" + std::to_string(i), friendPicture(i, kCardSuffix));
+    GameObject& card = ui::makeImage(templates, "FriendCard" + std::to_string(i), friends::card(i));
     card.getComponent<Image>()->raycastTarget = false;
     auto& animator = card.addComponent<Animator>();
     animator.addState("Sway", swayClip());
@@ -117,7 +110,7 @@ void buildFriendRow(GameObject& page, FriendsContactControl& control, int i, int
         if (ctl && btn) ctl->SelectFriends(*btn);
     });
 
-    GameObject& portrait = ui::makeImage(row, "Portrait", friendPicture(i, kPortraitSuffix));
+    GameObject& portrait = ui::makeImage(row, "Portrait", friends::portrait(i));
     portrait.getComponent<Image>()->raycastTarget = false;
     portrait.setLocalScale({kRowPortraitScale, kRowPortraitScale, 1.0f});
     portrait.setAnchoredPosition({kRowPortraitX, 0.0f});

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "phone/friends.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -23,17 +24,12 @@ constexpr const char* kTalkingBars = "pictures/phone/call_talking.svg";
 constexpr const char* kAcceptButton = "pictures/phone/button_accept.svg";
 constexpr const char* kDeclineButton = "pictures/phone/button_decline.svg";
 constexpr const char* kHangUpButton = "pictures/phone/button_hangup.svg";
-constexpr const char* kPortraitPrefix = "pictures/phone/friends/friend_";
-constexpr const char* kPortraitSuffix = "_portrait.svg";
-constexpr const char* kChatterPrefix = "sounds/chatter/chatter_";
-constexpr const char* kChatterSuffix = ".ogg";
 constexpr std::array<const char*, 3> kRingTones = {
     "sounds/phone/ring_classic.ogg",
     "sounds/phone/ring_marimba.ogg",
     "sounds/phone/ring_xylophone.ogg",
 };
 
-constexpr int kCallerCount = 6;  // the friends of the contacts book: caller i is friend i
 constexpr const char* kFriendKeyPrefix = "Friend";
 
 // Layout on the call card (700 x 950, centre origin): the portrait's circle is centred 330
@@ -206,11 +202,9 @@ IncomingCall& buildIncomingCall(GameObject& centralRoot) {
         return call;
     }
 
-    for (int i = 0; i < kCallerCount; ++i) {
-        central->profiles.push_back(
-            assets.picture(kPortraitPrefix + std::to_string(i) + kPortraitSuffix));
-        central->profileChatterSfx.push_back(
-            assets.clip(kChatterPrefix + std::to_string(i) + kChatterSuffix));
+    for (int i = 0; i < friends::kCount; ++i) {
+        central->profiles.push_back(assets.picture(friends::portrait(i)));
+        central->profileChatterSfx.push_back(assets.clip(friends::chatter(i)));
     }
     for (const char* tone : kRingTones)
         central->dialRingtone.push_back(assets.clip(tone));

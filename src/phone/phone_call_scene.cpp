@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "phone/friends.h"
 #include "phone/phone_call_control.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -31,9 +32,6 @@ constexpr const char* kCallCard = "pictures/phone/call_card.svg";
 constexpr const char* kRingingView = "pictures/phone/call_ringing.svg";
 constexpr const char* kTalkingView = "pictures/phone/call_talking.svg";
 constexpr const char* kHangUpButton = "pictures/phone/button_hangup.svg";
-constexpr const char* kPortraitPrefix = "pictures/phone/friends/friend_";
-constexpr const char* kPortraitSuffix = "_portrait.svg";
-constexpr const char* kChatterPrefix = "sounds/chatter/chatter_";
 constexpr const char* kCallingSound = "sounds/phone/calling.ogg";
 constexpr std::array<const char*, 3> kRingTones = {
     "sounds/phone/ring_classic.ogg",
@@ -42,8 +40,6 @@ constexpr std::array<const char*, 3> kRingTones = {
 };
 constexpr const char* kMusic = "music/dialer.ogg";
 constexpr const char* kKeyClick = "sounds/ui/click_wood.ogg";
-
-constexpr int kCharacterCount = 6;  // the friends of the contacts book
 
 // Keypad order, row by row; each key is named by the character it types.
 constexpr std::array<const char*, 12> kKeys = {"1", "2", "3", "4", "5", "6",
@@ -190,11 +186,9 @@ void buildPhoneCallScene(Scene& scene) {
 
     GameObject& root = scene.createObject("PhoneCallControl");
     auto& control = root.addComponent<PhoneCallControl>();
-    for (int i = 0; i < kCharacterCount; ++i) {
-        control.profileIcon.push_back(
-            assets.picture(kPortraitPrefix + std::to_string(i) + kPortraitSuffix));
-        control.profileChatterSfx.push_back(
-            assets.clip(kChatterPrefix + std::to_string(i) + ".ogg"));
+    for (int i = 0; i < friends::kCount; ++i) {
+        control.profileIcon.push_back(assets.picture(friends::portrait(i)));
+        control.profileChatterSfx.push_back(assets.clip(friends::chatter(i)));
     }
     control.buttonSprite = {assets.picture(kKeyNormal), assets.picture(kKeyPressed)};
     control.bgmAudioClips = assets.clip(kMusic);
