@@ -333,22 +333,25 @@ void Engine::step(double realSeconds) {
     for (auto& s : subsystems_)
         s->physicsStep(*this);
 
-    for (Component* c : liveComponents()) {
-        if (!c->started_ && c->awoken_ && !c->owner_->destroyPending() &&
-            c->owner_->activeInHierarchy()) {
+    // One walk serves starts, updates and late updates; what comes alive during the update
+    // starts next frame, as it would anyway. Destruction waits for the frame's end, so the
+    // pointers hold.
+    const std::vector<Component*> live = liveComponents();
+    for (Component* c : live) {
+        if (!c->started_ && c->awoken_ && !c->owner_->destroyPending() && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
         }
     }
-    for (Component* c : liveComponents())
-        if (c->started_ && !c->owner_->destroyPending()) c->update();
+    for (Component* c : live)
+        if (c->started_ && !c->owner_->destroyPending() && c->isActiveAndEnabled()) c->update();
     runTimers();
     runRoutines(WaitKind::None);
     tweens_->update(clock_.deltaTime());
     for (auto& s : subsystems_)
         s->afterUpdate(*this);
-    for (Component* c : liveComponents())
-        if (c->started_ && !c->owner_->destroyPending()) c->lateUpdate();
+    for (Component* c : live)
+        if (c->started_ && !c->owner_->destroyPending() && c->isActiveAndEnabled()) c->lateUpdate();
     for (auto& s : subsystems_)
         s->render(*this);
     runRoutines(WaitKind::EndOfFrame);
