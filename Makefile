@@ -2,34 +2,44 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 ARGS ?=
+# Warnings are errors in every build made here, as in CI.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
+HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-.PHONY: run test test-fast test-asan build bench deps format clean
+.PHONY: run test test-fast test-asan test-tsan build bench deps format clean
 
 deps:
 	@tools/deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: deps $(BUILD)/CMakeCache.txt
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
 	$(BUILD)/bindlewick $(ARGS)
 
-# Everything CI runs: the tests in a normal build, then again under ASan and UBSan.
-test: test-fast test-asan
+# Everything CI runs: the tests in a normal build, again under ASan and UBSan, and the engine's
+# own tests under ThreadSanitizer.
+test: test-fast test-asan test-tsan
 
 test-fast: build
-	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_SANITIZE=ON -DBW_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DBW_SANITIZE=ON -DBW_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target bw_tests bindlewick
-	cd $(ASAN_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	cd $(ASAN_BUILD) && $(HEADLESS) \
 	    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j$(JOBS) -E ContentCheck
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DBW_TSAN=ON -DBW_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target bw_platform_tests
+	cd $(TSAN_BUILD) && $(HEADLESS) \
+	    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	    ctest --output-on-failure -j$(JOBS)
 
 bench: build
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
@@ -38,4 +48,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

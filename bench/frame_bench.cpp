@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "platform/engine.h"
+#include "platform/fakes/fake_services.h"
 #include "platform/layout.h"
 #include "platform/log.h"
-#include "platform/services.h"
 #include "platform/tween.h"
 
 namespace {

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/app_setup.h"
 #include "platform/asset_catalogue.h"
 #include "platform/assets.h"
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sdl/desktop_services.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/services.h"
 #include "shell/app.h"

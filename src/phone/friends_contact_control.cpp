@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui/animator.h"
 
 namespace bw {
 

@@ -5,10 +5,10 @@
 
 #include "phone/friends.h"
 #include "phone/friends_contact_control.h"
-#include "platform/animator.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/ui/animator.h"
 #include "shell/activity_control.h"
 #include "shell/click_sound.h"
 #include "shell/common_used.h"

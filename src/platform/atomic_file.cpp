@@ -40,15 +40,18 @@ std::filesystem::path temporarySibling(const std::filesystem::path& file) {
     return tmp;
 }
 
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
-                         std::string& error) {
+namespace {
+
+// Writes and flushes a temporary file beside `file`; its path, or nothing with the reason.
+std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file,
+                                                    std::string_view data, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folderOf(file), ec);
     const std::filesystem::path tmp = temporarySibling(file);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = errnoText("cannot create", tmp);
-        return false;
+        return std::nullopt;
     }
     const char* p = data.data();
     std::size_t left = data.size();
@@ -59,7 +62,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view dat
             error = errnoText("cannot write", tmp);
             ::close(fd);
             ::unlink(tmp.c_str());
-            return false;
+            return std::nullopt;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -68,33 +71,67 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view dat
         error = errnoText("cannot fsync", tmp);
         ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return std::nullopt;
     }
     if (::close(fd) != 0) {
         error = errnoText("cannot close", tmp);
         ::unlink(tmp.c_str());
-        return false;
+        return std::nullopt;
     }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    return tmp;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
+                         std::string& error) {
+    auto tmp = writeTemporary(file, data, error);
+    if (!tmp) return false;
+    if (::rename(tmp->c_str(), file.c_str()) != 0) {
         error = errnoText("cannot rename onto", file);
-        ::unlink(tmp.c_str());
+        ::unlink(tmp->c_str());
         return false;
     }
     return fsyncPath(folderOf(file), O_RDONLY | O_DIRECTORY, error);
 }
 
-bool commitFileAtomically(const std::filesystem::path& tmp, const std::filesystem::path& file,
-                          std::string& error) {
-    if (!fsyncPath(tmp, O_RDONLY, error)) {
-        ::unlink(tmp.c_str());
-        return false;
+std::optional<std::filesystem::path> writeNewFileAtomically(
+    const std::filesystem::path& folder,
+    const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
+    std::string& error) {
+    auto tmp = writeTemporary(folder / nameFor(1), data, error);
+    if (!tmp) return std::nullopt;
+    // link() refuses a name that exists, so two savers can never take the same one.
+    constexpr int kMaxAttempts = 10000;
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        const std::filesystem::path target = folder / nameFor(attempt);
+        if (::link(tmp->c_str(), target.c_str()) == 0) {
+            ::unlink(tmp->c_str());
+            if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY, error)) return std::nullopt;
+            return target;
+        }
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            // No hard links here (FAT, some network folders): reserve the name, then move in.
+            int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd >= 0) {
+                ::close(fd);
+                if (::rename(tmp->c_str(), target.c_str()) == 0) {
+                    if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY, error)) return std::nullopt;
+                    return target;
+                }
+                ::unlink(target.c_str());
+            }
+        }
+        if (errno != EEXIST) {
+            error = errnoText("cannot create", target);
+            ::unlink(tmp->c_str());
+            return std::nullopt;
+        }
     }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        error = errnoText("cannot rename onto", file);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return fsyncPath(folderOf(file), O_RDONLY | O_DIRECTORY, error);
+    error = "no free name in " + folder.string();
+    ::unlink(tmp->c_str());
+    return std::nullopt;
 }
 
 }  // namespace bw

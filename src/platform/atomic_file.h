@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,14 @@ namespace bw {
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
                          std::string& error);
 
-// The second half of the above for a temporary file written by someone else (an encoder that
-// only writes to paths): fsync `tmp`, rename it to `file`, fsync the folder.
-bool commitFileAtomically(const std::filesystem::path& tmp, const std::filesystem::path& file,
-                          std::string& error);
+// Writes `data` as a new file in `folder` the same way, under the first name that
+// `nameFor(1)`, `nameFor(2)`, ... offers that no file has yet. An existing file is never
+// replaced, even one that another process makes at the same moment. The written file, or
+// nothing with the reason in `error`.
+std::optional<std::filesystem::path> writeNewFileAtomically(
+    const std::filesystem::path& folder,
+    const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
+    std::string& error);
 
 // A temporary name beside `file` that no other process of ours uses at the same time.
 std::filesystem::path temporarySibling(const std::filesystem::path& file);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace bw {
 
 namespace permission {
@@ -43,11 +45,8 @@ struct CameraDevice {
     bool operator==(const CameraDevice&) const = default;
 };
 
-// The latest picture of a stream: width * height * 4 bytes, RGBA8, rows from the top.
-struct CameraFrame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
+// The latest picture of a stream.
+struct CameraFrame : PixelBuffer {
     std::uint64_t counter = 0;  // 1 for the first frame of a stream, then one more per frame
 };
 
@@ -81,13 +80,12 @@ class CameraService {
 class Gallery {
   public:
     virtual ~Gallery() = default;
-    // Saves width * height RGBA8 pixels (rows from the top) as a PNG file in the album. A name
-    // already taken gets " (2)", " (3)", ... before its extension; nothing is overwritten.
-    // Returns the written file, or nothing with a log line.
+    // Saves the pixels as a PNG file in the album. A name already taken gets " (2)", " (3)",
+    // ... before its extension; nothing is overwritten. Returns the written file, or nothing
+    // with a log line.
     virtual std::optional<std::filesystem::path> savePng(const std::string& album,
-                                                         const std::string& fileName, int width,
-                                                         int height,
-                                                         const std::vector<std::uint8_t>& rgba) = 0;
+                                                         const std::string& fileName,
+                                                         const PixelBuffer& pixels) = 0;
     // Opens this app's page in the device settings; false when there is no such page.
     virtual bool openAppSettings() = 0;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/assets.h"
+#include "platform/canvas.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/tween.h"
-#include "platform/ui/canvas.h"
 
 namespace bw {
 
@@ -61,6 +61,18 @@ Vec2 Engine::screenToWorld(Vec2 p) const {
 }
 Vec2 Engine::worldToScreen(Vec2 w) const {
     return {w.x * scale_, screen_.y - w.y * scale_};
+}
+
+std::optional<PixelBuffer> Engine::decodePicture(const std::filesystem::path& file, int width,
+                                                 int height) {
+    if (!decoder_) {
+        logError("Cannot decode " + file.string() + ": no picture decoder");
+        return std::nullopt;
+    }
+    std::string error;
+    auto pixels = decoder_->decode(file, width, height, error);
+    if (!pixels) logWarning("Cannot decode picture: " + error);
+    return pixels;
 }
 
 // ---------------------------------------------------------------- scenes

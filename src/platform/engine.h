@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/imaging.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -76,6 +77,17 @@ class Engine {
         return nullptr;
     }
 
+    // The finished frame, read back through whichever subsystem draws; null when none does.
+    FrameReader* frameReader() const { return subsystem<FrameReader>(); }
+    // Picture files into pixels, through the backend's decoder. Nothing, with one log line,
+    // when there is no decoder or the file cannot be decoded.
+    void setPictureDecoder(std::shared_ptr<PictureDecoder> decoder) {
+        decoder_ = std::move(decoder);
+    }
+    std::shared_ptr<PictureDecoder> pictureDecoder() const { return decoder_; }
+    std::optional<PixelBuffer> decodePicture(const std::filesystem::path& file, int width = 0,
+                                             int height = 0);
+
     // Scenes.
     void registerScene(const std::string& name, SceneEntry entry);
     bool hasScene(const std::string& name) const { return catalogue_.count(name) != 0; }
@@ -136,6 +148,7 @@ class Engine {
     std::unique_ptr<AssetLoader> assets_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::shared_ptr<PictureDecoder> decoder_;
     Clock clock_;
     Random random_;
     Vec2 screen_{1920.0f, 1080.0f};

@@ -30,19 +30,6 @@ inline constexpr const char* kAnalyticsFileName = "analytics.jsonl";
 inline constexpr const char* kOpenedUrlsFileName = "opened_urls.txt";
 inline constexpr const char* kHeadlessPicturesFolder = "Pictures";
 
-// The real desktop: SDL, libv4l2 and the user's Pictures folder.
-Services makeDesktopServices(const std::filesystem::path& dataDir);
-// As the desktop, but nothing leaves the app: addresses go to <dataDir>/opened_urls.txt,
-// photos to <dataDir>/Pictures/<album>/, review requests are only recorded; all logged.
-Services makeHeadlessServices(const std::filesystem::path& dataDir);
-// Fakes throughout, for tests: a real settings file in dataDir, RecordingAnalytics,
-// RecordingUrlOpener, FakePermissions, FakeCameraService (no cameras), RecordingGallery under
-// <dataDir>/Pictures, FakeReviewClient, FakeDeviceInfo.
-Services makeFakeServices(const std::filesystem::path& dataDir);
-
-// The user's data folder (SDL_GetPrefPath("Bindlewick", "Bindlewick")).
-std::filesystem::path defaultDataDir();
-
 // The folder given with "--data-dir <dir>" or "--data-dir=<dir>", else nothing.
 std::optional<std::filesystem::path> dataDirArgument(const std::vector<std::string>& args);
 

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "platform/assets.h"
+#include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "platform/ui/canvas.h"
 #include "shell/shell_assets.h"
 
 namespace bw {

@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/tween.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/rect_mask.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"

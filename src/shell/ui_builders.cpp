@@ -4,9 +4,9 @@
 #include <map>
 
 #include "platform/assets.h"
+#include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
-#include "platform/ui/canvas.h"
 #include "shell/click_sound.h"
 #include "shell/shell_assets.h"
 #include "widgets/button_utils.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/ui/input.h"
 
 namespace bw {
 

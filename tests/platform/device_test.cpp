@@ -7,17 +7,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_services.h"
 #include "platform/fakes/fake_cameras.h"
 #include "platform/fakes/fake_device_info.h"
 #include "platform/fakes/fake_permissions.h"
 #include "platform/fakes/fake_review_client.h"
+#include "platform/fakes/fake_services.h"
 #include "platform/fakes/recording_analytics.h"
 #include "platform/fakes/recording_gallery.h"
 #include "platform/fakes/recording_url_opener.h"
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
-#include "platform/sdl/png_file.h"
-#include "platform/services.h"
+#include "platform/sdl/sdl_picture_decoder.h"
 
 namespace bw {
 namespace {
@@ -53,13 +54,15 @@ class DeviceTest : public ::testing::Test {
         return s.str();
     }
 
-    static std::vector<std::uint8_t> gradient(int w, int h) {
-        std::vector<std::uint8_t> px;
+    static PixelBuffer gradient(int w, int h) {
+        PixelBuffer px(w, h);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                px.insert(px.end(),
-                          {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
-                           static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(255 - x)});
+                std::uint8_t* p = px.at(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 40);
+                p[1] = static_cast<std::uint8_t>(y * 60);
+                p[2] = static_cast<std::uint8_t>(x + y);
+                p[3] = static_cast<std::uint8_t>(255 - x);
             }
         }
         return px;
@@ -168,18 +171,19 @@ TEST_F(DeviceTest, GalleriesWritePngsWithFreeNamesAndRefuseBadInput) {
     LogCapture capture(LogCapture::Echo::Quiet);
     RecordingGallery gallery(dir_ / "Pictures");
     const auto pixels = gradient(5, 3);
-    const auto first = gallery.savePng("Bindlewick", "Photo12-18-2025 08-57-03.png", 5, 3, pixels);
+    const auto first = gallery.savePng("Bindlewick", "Photo12-18-2025 08-57-03.png", pixels);
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, dir_ / "Pictures/Bindlewick/Photo12-18-2025 08-57-03.png");
-    const auto image = readPngFile(*first);
-    ASSERT_TRUE(image);
+    std::string error;
+    const auto image = SdlPictureDecoder().decode(*first, 0, 0, error);
+    ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width, 5);
     EXPECT_EQ(image->height, 3);
-    EXPECT_EQ(image->rgba, pixels);
+    EXPECT_EQ(image->rgba, pixels.rgba);
 
-    EXPECT_EQ(gallery.savePng("Bindlewick", "Photo12-18-2025 08-57-03.png", 5, 3, pixels),
+    EXPECT_EQ(gallery.savePng("Bindlewick", "Photo12-18-2025 08-57-03.png", pixels),
               dir_ / "Pictures/Bindlewick/Photo12-18-2025 08-57-03 (2).png");
-    EXPECT_EQ(gallery.savePng("Bindlewick", "NoExtension", 5, 3, pixels),
+    EXPECT_EQ(gallery.savePng("Bindlewick", "NoExtension", pixels),
               dir_ / "Pictures/Bindlewick/NoExtension.png");
     EXPECT_EQ(capture.count("Saved photo"), 3);
 
@@ -192,12 +196,14 @@ TEST_F(DeviceTest, GalleriesWritePngsWithFreeNamesAndRefuseBadInput) {
     for (const Bad& b : {Bad{"..", "x.png", 5, 3}, Bad{"Bindlewick", "../x.png", 5, 3},
                          Bad{"a/b", "x.png", 5, 3}, Bad{"Bindlewick", "", 5, 3},
                          Bad{"Bindlewick", "x.png", 4, 3}, Bad{"Bindlewick", "x.png", 0, 0}}) {
-        EXPECT_FALSE(gallery.savePng(b.album, b.file, b.w, b.h, pixels))
-            << b.album << "/" << b.file;
+        PixelBuffer bad = pixels;
+        bad.width = b.w;
+        bad.height = b.h;
+        EXPECT_FALSE(gallery.savePng(b.album, b.file, bad)) << b.album << "/" << b.file;
     }
     EXPECT_EQ(capture.count("Gallery:"), 6);
     gallery.setFailSaves(true);
-    EXPECT_FALSE(gallery.savePng("Bindlewick", "y.png", 5, 3, pixels));
+    EXPECT_FALSE(gallery.savePng("Bindlewick", "y.png", pixels));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Pictures/Bindlewick/y.png"));
     EXPECT_EQ(gallery.saves().size(), 10u);
     EXPECT_FALSE(gallery.saves().back().path);
@@ -206,7 +212,7 @@ TEST_F(DeviceTest, GalleriesWritePngsWithFreeNamesAndRefuseBadInput) {
     EXPECT_EQ(gallery.appSettingsOpened(), 1);
 
     DesktopGallery desktop(dir_ / "Desktop Pictures");
-    EXPECT_EQ(desktop.savePng("Bindlewick", "a.png", 5, 3, pixels),
+    EXPECT_EQ(desktop.savePng("Bindlewick", "a.png", pixels),
               dir_ / "Desktop Pictures/Bindlewick/a.png");
     EXPECT_FALSE(desktop.openAppSettings());
     EXPECT_TRUE(capture.contains("not available"));
@@ -322,8 +328,7 @@ TEST_F(DeviceTest, HeadlessServicesKeepEverythingInTheDataFolder) {
         services.settings->setInt("Music", 0);
         services.analytics->logScreenView("setting_scene", "setting_scene");
         EXPECT_TRUE(services.urls->openUrl("https://example.com/other-app"));
-        const auto saved =
-            services.gallery->savePng("Bindlewick", "Photo.png", 5, 3, gradient(5, 3));
+        const auto saved = services.gallery->savePng("Bindlewick", "Photo.png", gradient(5, 3));
         EXPECT_EQ(saved, dir_ / "Pictures/Bindlewick/Photo.png");
         std::string reviewError;
         services.review->requestReviewFlow([&](ReviewClient::Result r) { reviewError = r.error; });

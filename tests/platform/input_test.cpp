@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/canvas.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
+#include "platform/ui/input.h"
 #include "platform/ui/rect_mask.h"
 #include "support/engine_fixture.h"
 

@@ -6,15 +6,16 @@
 #include <ostream>
 #include <string>
 
+#include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/imaging.h"
 #include "platform/picture.h"
-#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/sdl_render_layout.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
@@ -234,7 +235,7 @@ TEST_F(RenderTest, SceneMatchesReferencePicture) {
     auto& video = openVideo(960, 540);
     openScene("RenderScene", buildRenderScene);
     stepFrames(2);
-    PixelBuffer shot = video.captureScreen();
+    PixelBuffer shot = video.readScreen();
     ASSERT_EQ(shot.width, 960);
     ASSERT_EQ(shot.height, 540);
     EXPECT_EQ(logs().count("[warning]") + logs().count("[error]"), 0);
@@ -243,11 +244,12 @@ TEST_F(RenderTest, SceneMatchesReferencePicture) {
     const char* update = std::getenv("BW_UPDATE_REFERENCES");
     if (update && std::string(update) == "1") {
         std::string error;
-        ASSERT_TRUE(writePngFile(reference, shot.width, shot.height, shot.rgba, error)) << error;
+        ASSERT_TRUE(writePng(shot, reference, error)) << error;
         GTEST_SKIP() << "wrote " << reference;
     }
-    auto expected = readPngFile(reference);
-    ASSERT_TRUE(expected) << "no " << reference
+    std::string decodeError;
+    auto expected = SdlPictureDecoder().decode(reference, 0, 0, decodeError);
+    ASSERT_TRUE(expected) << "no " << reference << " (" << decodeError << ")"
                           << "; run with BW_UPDATE_REFERENCES=1 to make it, then look at it";
     ASSERT_EQ(expected->width, shot.width);
     ASSERT_EQ(expected->height, shot.height);
@@ -272,7 +274,7 @@ TEST_F(RenderTest, SceneMatchesReferencePicture) {
     if (mean >= 2.0 || farShare > 0.0025) {
         auto actual = std::filesystem::temp_directory_path() / "render_scene_actual.png";
         std::string error;
-        writePngFile(actual, shot.width, shot.height, shot.rgba, error);
+        writePng(shot, actual, error);
         ADD_FAILURE() << "differs from " << reference << ": mean " << mean << ", " << farShare * 100
                       << "% far off; this run drew " << actual;
     }
@@ -300,7 +302,7 @@ TEST_F(RenderTest, PicturesKeepTheirOrientationWhenTurnedOrMirrored) {
         pic->setLocalEulerAngles({0, 0, c.degrees});
         pic->setLocalScale({c.scale.x, c.scale.y, 1});
         stepFrames(1);
-        PixelBuffer shot = video.captureScreen();
+        PixelBuffer shot = video.readScreen();
         Vec2 centre{960, 540};
         EXPECT_TRUE(near(canvasPixel(shot, centre + c.redQuadrant * 100), kRed))
             << c.degrees << " degrees, scale " << c.scale.x << ", " << c.scale.y;
@@ -332,7 +334,7 @@ TEST_F(RenderTest, HierarchyOrderVisibilityClipsAndPixelUpdates) {
         image(box(canvas, "After", {500, 600, 200, 200}), nullptr, {1, 0, 1, 1});
     });
     stepFrames(1);
-    PixelBuffer shot = video.captureScreen();
+    PixelBuffer shot = video.readScreen();
     EXPECT_TRUE(near(canvasPixel(shot, {150, 200}), {255, 0, 0}));
     EXPECT_TRUE(near(canvasPixel(shot, {250, 200}), {0, 255, 0})) << "later sibling on top";
     EXPECT_TRUE(near(canvasPixel(shot, {600, 200}), kBackground)) << "hidden parent's child";
@@ -352,13 +354,13 @@ TEST_F(RenderTest, HierarchyOrderVisibilityClipsAndPixelUpdates) {
         pixels->pixels().rgba[std::size_t(i * 4 + 3)] = 255;
     }
     stepFrames(1);
-    EXPECT_TRUE(near(canvasPixel(video.captureScreen(), {1300, 200}), {255, 0, 0}));
+    EXPECT_TRUE(near(canvasPixel(video.readScreen(), {1300, 200}), {255, 0, 0}));
     pixels->apply();
     stepFrames(1);
-    EXPECT_TRUE(near(canvasPixel(video.captureScreen(), {1300, 200}), {0, 0, 255}));
+    EXPECT_TRUE(near(canvasPixel(video.readScreen(), {1300, 200}), {0, 0, 255}));
 
     // A capture of the canvas rectangle of "Under": 200 units at half scale, top row first.
-    PixelBuffer part = video.captureCanvasRect({100, 100, 200, 200});
+    PixelBuffer part = video.readCanvasRect({100, 100, 200, 200});
     ASSERT_EQ(part.width, 100);
     ASSERT_EQ(part.height, 100);
     PixelProbe probe{part};
@@ -367,8 +369,8 @@ TEST_F(RenderTest, HierarchyOrderVisibilityClipsAndPixelUpdates) {
     EXPECT_TRUE(near(probe.at(95, 50), {0, 255, 0}));
     EXPECT_EQ(part.rgba[3], 255);
 
-    EXPECT_EQ(video.captureCanvasRect({-100, -100, 200, 200}).width, 50) << "cut to the screen";
-    EXPECT_EQ(video.captureCanvasRect({3000, 0, 100, 100}).width, 0);
+    EXPECT_EQ(video.readCanvasRect({-100, -100, 200, 200}).width, 50) << "cut to the screen";
+    EXPECT_EQ(video.readCanvasRect({3000, 0, 100, 100}).width, 0);
     EXPECT_EQ(logs().count("is not on screen"), 1);
 }
 
@@ -400,7 +402,7 @@ TEST_P(RenderAspectTest, CornerAnchorsStayInTheirCorners) {
         image(bl, nullptr, {0, 1, 1, 1});
     });
     stepFrames(1);
-    PixelBuffer shot = video.captureScreen();
+    PixelBuffer shot = video.readScreen();
     ASSERT_EQ(shot.width, c.width);
     ASSERT_EQ(shot.height, c.height);
     const int side = static_cast<int>(120 * engine().scaleFactor());
@@ -492,7 +494,7 @@ TEST_F(RenderTest, TextRenderedOnceUntilItChanges) {
     text->outlineColor = kClear;
     stepFrames(1);
     EXPECT_EQ(texts.renders(), 5);
-    PixelBuffer shot = video.captureCanvasRect({100, 100, 800, 200});
+    PixelBuffer shot = video.readCanvasRect({100, 100, 800, 200});
     int red = 0;
     for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
         if (shot.rgba[i] > 200 && shot.rgba[i + 1] < 60) ++red;
@@ -509,7 +511,7 @@ TEST_F(RenderTest, MissingPictureIsLoggedOnceAndSkipped) {
     });
     stepFrames(3);
     EXPECT_EQ(logs().count("Cannot load picture"), 1);
-    PixelBuffer shot = video.captureScreen();
+    PixelBuffer shot = video.readScreen();
     EXPECT_TRUE(near(canvasPixel(shot, {100, 100}), kBackground));
     EXPECT_TRUE(near(canvasPixel(shot, {500, 100}), {0, 255, 0}));
 }
@@ -530,14 +532,14 @@ TEST_F(RenderTest, WindowFramesFollowItsSize) {
     video.setWindowSize(1024, 768);
     EXPECT_EQ(engine().screenSize(), (Vec2{1024, 768}));
     stepFrames(1);
-    PixelBuffer shot = video.captureScreen();
+    PixelBuffer shot = video.readScreen();
     ASSERT_EQ(shot.width, 1024);
     EXPECT_TRUE(near(PixelProbe{shot}.at(1020, 3), {255, 0, 255}));
 
     video.toggleFullscreen();
     EXPECT_TRUE(video.fullscreen());
     stepFrames(1);
-    EXPECT_EQ(video.captureScreen().width, static_cast<int>(engine().screenSize().x));
+    EXPECT_EQ(video.readScreen().width, static_cast<int>(engine().screenSize().x));
     video.toggleFullscreen();
     EXPECT_FALSE(video.fullscreen());
     EXPECT_EQ(engine().screenSize(), (Vec2{1024, 768}));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/animator.h"
 #include "platform/tween.h"
+#include "platform/ui/animator.h"
 #include "support/engine_fixture.h"
 
 namespace bw {

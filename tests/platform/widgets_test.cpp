@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/ui/ratio_fitter.h"
+#include "platform/canvas.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/ratio_fitter.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/toggle.h"

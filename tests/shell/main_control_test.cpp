@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/animator.h"
 #include "platform/tween.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "shell/central_control.h"
 #include "shell/main_control.h"

@@ -4,7 +4,9 @@
 #include <random>
 
 #include "platform/asset_catalogue.h"
-#include "platform/input.h"
+#include "platform/fakes/fake_services.h"
+#include "platform/sdl/sdl_picture_decoder.h"
+#include "platform/ui/input.h"
 
 namespace bw::testing {
 
@@ -37,6 +39,7 @@ EngineTest::EngineTest() {
     engine_->clock().setFixedStep(Clock::kFixedStep);
     engine_->assets().setCatalogue(AssetCatalogue::load(findAssetsDir()));
     engine_->setScreenSize(1920, 1080);
+    engine_->setPictureDecoder(std::make_shared<SdlPictureDecoder>());
     engine_->addSubsystem(std::make_unique<EventSystem>());
 }
 

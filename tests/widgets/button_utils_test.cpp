@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/canvas.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "support/engine_fixture.h"
 #include "widgets/button_utils.h"

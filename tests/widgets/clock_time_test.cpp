@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/ui/canvas.h"
+#include "platform/canvas.h"
 #include "support/engine_fixture.h"
 #include "widgets/clock_time.h"
 

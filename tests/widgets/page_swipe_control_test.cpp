@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "support/engine_fixture.h"
 #include "widgets/page_swipe_control.h"

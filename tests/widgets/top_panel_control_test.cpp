@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/canvas.h"
+#include "platform/canvas.h"
 #include "support/engine_fixture.h"
 #include "widgets/clock_time.h"
 #include "widgets/top_panel_control.h"

@@ -1,24 +1,24 @@
 #include "platform/fakes/recording_gallery.h"
 
+#include "platform/imaging.h"
 #include "platform/log.h"
-#include "platform/sdl/png_file.h"
 
 namespace bw {
 
 RecordingGallery::RecordingGallery(std::filesystem::path picturesFolder)
     : picturesFolder_(std::move(picturesFolder)) {}
 
-std::optional<std::filesystem::path> RecordingGallery::savePng(
-    const std::string& album, const std::string& fileName, int width, int height,
-    const std::vector<std::uint8_t>& rgba) {
+std::optional<std::filesystem::path> RecordingGallery::savePng(const std::string& album,
+                                                               const std::string& fileName,
+                                                               const PixelBuffer& pixels) {
     std::optional<std::filesystem::path> path;
     if (failSaves_) {
         logError("Gallery: cannot save " + fileName + ": saving switched off");
     } else {
-        path = savePngToAlbum(picturesFolder_, album, fileName, width, height, rgba);
+        path = savePngToAlbum(picturesFolder_, album, fileName, pixels);
         if (path) logInfo("Saved photo (recorded): " + path->string());
     }
-    saves_.push_back({album, fileName, width, height, path});
+    saves_.push_back({album, fileName, pixels.width, pixels.height, path});
     return path;
 }
 

@@ -25,8 +25,8 @@ class RecordingGallery : public Gallery {
     explicit RecordingGallery(std::filesystem::path picturesFolder);
 
     std::optional<std::filesystem::path> savePng(const std::string& album,
-                                                 const std::string& fileName, int width, int height,
-                                                 const std::vector<std::uint8_t>& rgba) override;
+                                                 const std::string& fileName,
+                                                 const PixelBuffer& pixels) override;
     bool openAppSettings() override;
 
     const std::vector<Save>& saves() const;

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/imaging.h"
 #include "platform/log.h"
-#include "platform/sdl/png_file.h"
 #include "platform/services.h"
 
 #ifndef BW_VERSION
@@ -95,10 +95,10 @@ DesktopGallery::DesktopGallery(std::filesystem::path picturesFolder)
 
 DesktopGallery::DesktopGallery() : DesktopGallery(userPicturesFolder()) {}
 
-std::optional<std::filesystem::path> DesktopGallery::savePng(
-    const std::string& album, const std::string& fileName, int width, int height,
-    const std::vector<std::uint8_t>& rgba) {
-    auto path = savePngToAlbum(picturesFolder_, album, fileName, width, height, rgba);
+std::optional<std::filesystem::path> DesktopGallery::savePng(const std::string& album,
+                                                             const std::string& fileName,
+                                                             const PixelBuffer& pixels) {
+    auto path = savePngToAlbum(picturesFolder_, album, fileName, pixels);
     if (path) logInfo("Saved photo " + path->string());
     return path;
 }
@@ -194,6 +194,19 @@ std::string preferredLanguage() {
     }
     SDL_free(locales);
     return code;
+}
+
+Services makeDesktopServices(const std::filesystem::path& dataDir) {
+    Services s;
+    s.settings = std::make_unique<SettingsStore>(dataDir / kSettingsFileName);
+    s.analytics = std::make_unique<FileAnalytics>(dataDir / kAnalyticsFileName);
+    s.urls = std::make_unique<DesktopUrlOpener>();
+    s.permissions = std::make_unique<DesktopPermissions>();
+    s.cameras = std::make_unique<V4l2CameraService>();
+    s.gallery = std::make_unique<DesktopGallery>();
+    s.review = std::make_unique<DesktopReviewClient>();
+    s.device = std::make_unique<DesktopDeviceInfo>();
+    return s;
 }
 
 std::filesystem::path defaultDataDir() {

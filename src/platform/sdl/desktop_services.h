@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/services.h"
 
 namespace bw {
 
@@ -53,8 +54,8 @@ class DesktopGallery : public Gallery {
     explicit DesktopGallery(std::filesystem::path picturesFolder);
     DesktopGallery();  // the user's Pictures folder
     std::optional<std::filesystem::path> savePng(const std::string& album,
-                                                 const std::string& fileName, int width, int height,
-                                                 const std::vector<std::uint8_t>& rgba) override;
+                                                 const std::string& fileName,
+                                                 const PixelBuffer& pixels) override;
     // No settings page for an app on a desktop: logs and returns false.
     bool openAppSettings() override;
 
@@ -79,6 +80,13 @@ class DesktopDeviceInfo : public DeviceInfo {
     std::string deviceModel() override;
     std::string osText() override;
 };
+
+// The real desktop: the settings and analytics files in dataDir, SDL for addresses, libv4l2
+// cameras and the user's Pictures folder.
+Services makeDesktopServices(const std::filesystem::path& dataDir);
+
+// The user's data folder (SDL_GetPrefPath("Bindlewick", "Bindlewick")).
+std::filesystem::path defaultDataDir();
 
 // $XDG_PICTURES_DIR, else the one in ~/.config/user-dirs.dirs, else ~/Pictures.
 std::filesystem::path userPicturesFolder();

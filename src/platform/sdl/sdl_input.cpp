@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/sdl/sdl_window.h"  // output pixels of mouse and touch positions
+#include "platform/ui/input.h"
 
 namespace bw {
 

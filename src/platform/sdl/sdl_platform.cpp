@@ -4,12 +4,13 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/ui/input.h"
 
 namespace bw {
 
@@ -23,6 +24,7 @@ struct SdlPlatform::Impl {
 SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_unique<Impl>()) {
     impl_->engine = &engine;
     impl_->start = SDL_GetPerformanceCounter();
+    engine.setPictureDecoder(std::make_shared<SdlPictureDecoder>());
     SdlVideo::Options video;
     video.width = options.width;
     video.height = options.height;

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/asset_catalogue.h"
 #include "platform/log.h"
 
 namespace bw {
@@ -158,14 +159,23 @@ bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f) {
     return true;
 }
 
+std::optional<std::filesystem::path> TextCache::fallbackFont() const {
+    std::error_code ec;
+    for (const auto& root : {assetsRoot_, findAssetsDir()}) {
+        std::filesystem::path font = root / kFallbackFontFile;
+        if (!root.empty() && std::filesystem::is_regular_file(font, ec)) return font;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> TextCache::resolveFont(const std::string& name) {
     std::error_code ec;
     std::filesystem::path own = assetsRoot_ / name;
     if (!name.empty() && std::filesystem::is_regular_file(own, ec)) return own;
-    if (std::filesystem::is_regular_file(kFallbackFontFile, ec)) return kFallbackFontFile;
+    if (auto fallback = fallbackFont()) return fallback;
     if (reported_.insert("font:" + name).second)
-        logError("No font for text labels: neither " + own.string() + " nor " + kFallbackFontFile +
-                 " exists");
+        logError("No font for text labels: neither " + own.string() + " nor the bundled " +
+                 kFallbackFontFile + " exists");
     return std::nullopt;
 }
 
@@ -180,13 +190,14 @@ TTF_Font* TextCache::Fonts::get(TextCache& cache, const std::string& name, int p
     auto path = cache.resolveFont(name);
     if (!path) return nullptr;
     std::unique_ptr<TTF_Font, FontCloser> f(TTF_OpenFont(path->c_str(), pixelSize));
-    if (!f && *path != kFallbackFontFile) {
+    auto fallback = cache.fallbackFont();
+    if (!f && fallback && *path != *fallback) {
         if (cache.reported_.insert("open:" + path->string()).second)
             logWarning("Cannot open font " + path->string() + ": " + TTF_GetError());
-        f.reset(TTF_OpenFont(kFallbackFontFile, pixelSize));
+        f.reset(TTF_OpenFont(fallback->c_str(), pixelSize));
     }
     if (!f) {
-        if (cache.reported_.insert("open:" + std::string(kFallbackFontFile)).second)
+        if (cache.reported_.insert("open:fallback").second)
             logError(std::string("Cannot open any font for text labels: ") + TTF_GetError());
         return nullptr;
     }

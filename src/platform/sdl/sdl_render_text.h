@@ -13,9 +13,8 @@
 
 namespace bw {
 
-// The font labels fall back to when theirs is missing.
-inline constexpr const char* kFallbackFontFile =
-    "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+// The font labels fall back to when theirs is missing: the bundled one, under the assets root.
+inline constexpr const char* kFallbackFontFile = "fonts/Quicksand-Bold.ttf";
 
 // Text labels rendered once into textures at their on-screen pixel size and kept until their
 // text, font, size, wrap width, alignment or outline changes.
@@ -70,6 +69,7 @@ class TextCache {
     struct Fonts;
 
     std::optional<std::filesystem::path> resolveFont(const std::string& name);
+    std::optional<std::filesystem::path> fallbackFont() const;
 
     SDL_Renderer* renderer_;
     std::filesystem::path assetsRoot_;

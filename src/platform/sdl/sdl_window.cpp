@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/log.h"
-#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_render_layout.h"
 
@@ -211,7 +210,7 @@ PixelBuffer SdlVideo::readPixels(int x, int y, int width, int height) {
     return out;
 }
 
-PixelBuffer SdlVideo::captureCanvasRect(Rect canvasRect) {
+PixelBuffer SdlVideo::readCanvasRect(Rect canvasRect) {
     if (!renderer_ || !frame_) {
         logWarning("Screen capture: nothing has been drawn offscreen");
         return {};
@@ -228,7 +227,7 @@ PixelBuffer SdlVideo::captureCanvasRect(Rect canvasRect) {
     return readPixels(px.x, px.y, px.width, px.height);
 }
 
-PixelBuffer SdlVideo::captureScreen() {
+PixelBuffer SdlVideo::readScreen() {
     if (!renderer_ || !frame_) {
         logWarning("Screen capture: nothing has been drawn offscreen");
         return {};
@@ -237,13 +236,10 @@ PixelBuffer SdlVideo::captureScreen() {
 }
 
 bool SdlVideo::saveScreenshot(const std::filesystem::path& file) {
-    PixelBuffer shot = captureScreen();
-    return shot.width > 0 && savePng(shot, file);
-}
-
-bool savePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
+    PixelBuffer shot = readScreen();
+    if (shot.width <= 0) return false;
     std::string error;
-    if (!writePngFile(file, pixels.width, pixels.height, pixels.rgba, error)) {
+    if (!writePng(shot, file, error)) {
         logError("Cannot save " + file.string() + ": " + error);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/imaging.h"
 #include "platform/math.h"
 #include "platform/picture.h"
 #include "platform/sdl/sdl_render_textures.h"
@@ -26,7 +27,7 @@ struct SdlRendererCloser {
 
 // The window and its renderer. Each frame is drawn into an offscreen target that is then
 // copied to the window, so the finished picture can still be read after it was shown.
-class SdlVideo : public Subsystem {
+class SdlVideo : public Subsystem, public FrameReader {
   public:
     struct Options {
         int width = 1280, height = 720;
@@ -54,11 +55,8 @@ class SdlVideo : public Subsystem {
     // Clears to the background, draws every loaded scene, shows the frame.
     void render(Engine& engine) override;
 
-    // The last frame drawn, or part of it, as RGBA pixels at screen resolution. Rectangles
-    // are canvas units and are cut to the screen; nothing (and a log line) when none of it
-    // is on screen.
-    PixelBuffer captureCanvasRect(Rect canvasRect);
-    PixelBuffer captureScreen();
+    PixelBuffer readCanvasRect(Rect canvasRect) override;
+    PixelBuffer readScreen() override;
     bool saveScreenshot(const std::filesystem::path& file);
 
     // The window's size in window coordinates (not full screen); the frame follows at once.
@@ -100,8 +98,5 @@ class SdlVideo : public Subsystem {
     Color background_ = kBlack;
     std::uint64_t lastPresent_ = 0;
 };
-
-// Writes a picture's pixels as a PNG file; false and one log line when it cannot.
-bool savePng(const PixelBuffer& pixels, const std::filesystem::path& file);
 
 }  // namespace bw

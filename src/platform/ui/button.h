@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/input.h"
 #include "platform/object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input.h"
 
 namespace bw {
 

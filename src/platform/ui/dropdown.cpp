@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/ui/canvas.h"
 
 namespace bw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/input.h"
 #include "platform/object.h"
+#include "platform/ui/input.h"
 
 namespace bw {
 

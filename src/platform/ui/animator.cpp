@@ -1,4 +1,4 @@
-#include "platform/animator.h"
+#include "platform/ui/animator.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "platform/input.h"
+#include "platform/ui/input.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 
 #include <algorithm>
 #include <sstream>
 
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/ui/input.h"
 
 namespace bw {
 
