@@ -132,4 +132,11 @@ void LogCapture::clear() {
     lines_.clear();
 }
 
+std::vector<std::string> LogCapture::take() {
+    std::lock_guard lock(state().mutex);
+    std::vector<std::string> out;
+    out.swap(lines_);
+    return out;
+}
+
 }  // namespace bw

@@ -42,6 +42,9 @@ class LogCapture {
     // Number of lines that contain the text.
     int count(std::string_view text) const;
     void clear();
+    // The lines collected since the last take, leaving the capture empty; nothing is lost to
+    // a line logged in between, as it could be with snapshot() then clear().
+    std::vector<std::string> take();
 
   private:
     friend void log(LogLevel, std::string_view);

@@ -30,7 +30,8 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
     video.height = options.height;
     video.fullscreen = options.fullscreen;
     video.headless = options.headless;
-    video.maxFps = options.headless ? 0 : 60;  // automation runs as fast as it can
+    video.maxFps = options.headless || options.noRender ? 0 : 60;  // automation runs flat out
+    video.drawEveryFrame = !options.noRender;
     impl_->video = &engine.addSubsystem(std::make_unique<SdlVideo>(engine, video));
     // Input before audio and physics: pointers are handled first in every frame.
     engine.addSubsystem(std::make_unique<EventSystem>());
@@ -48,6 +49,10 @@ bool SdlPlatform::pumpEvents() {
 
 bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
     return impl_->video->saveScreenshot(file);
+}
+
+void SdlPlatform::drawFrame() {
+    impl_->video->drawFrame();
 }
 
 double SdlPlatform::seconds() const {

@@ -16,6 +16,9 @@ class SdlPlatform {
         bool fullscreen = false;
         int width = 1280;
         int height = 720;
+        // Draw only the frames something reads (a screenshot, a dump, a screen capture);
+        // everything else runs as before.
+        bool noRender = false;
     };
 
     SdlPlatform(Engine& engine, Options options);
@@ -26,6 +29,8 @@ class SdlPlatform {
     // Handles pending window and input events; false once the user closed the app.
     bool pumpEvents();
     bool saveScreenshot(const std::filesystem::path& file);
+    // Draws the current frame now if it was not drawn (frames drawn only on demand).
+    void drawFrame();
     // Monotonic seconds since the platform started.
     double seconds() const;
 

@@ -164,7 +164,21 @@ void SdlVideo::makeFrameTarget() {
 }
 
 void SdlVideo::render(Engine& engine) {
-    if (!renderer_) return;
+    if (!renderer_ || !options_.drawEveryFrame) return;
+    drawScenes(engine);
+    pace();
+}
+
+void SdlVideo::drawFrame() {
+    if (!renderer_ || drawnFrame_ == engine_->clock().frameCount()) return;
+    drawScenes(*engine_);
+}
+
+void SdlVideo::drawOnDemand() {
+    if (!options_.drawEveryFrame) drawFrame();
+}
+
+void SdlVideo::drawScenes(Engine& engine) {
     refreshOutputSize();
     SDL_Renderer* r = renderer_.get();
     if (frame_) SDL_SetRenderTarget(r, frame_.get());
@@ -172,17 +186,16 @@ void SdlVideo::render(Engine& engine) {
                            channel(background_.b), 255);
     SDL_RenderClear(r);
     draw_->draw(engine);
+    drawnFrame_ = engine.clock().frameCount();
     if (frame_) {
         SDL_SetRenderTarget(r, nullptr);
         if (!options_.headless) SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
     }
-    if (options_.headless) return;
-    SDL_RenderPresent(r);
-    pace();
+    if (!options_.headless) SDL_RenderPresent(r);
 }
 
 void SdlVideo::pace() {
-    if (options_.maxFps <= 0) return;
+    if (options_.maxFps <= 0 || options_.headless) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frame = 1.0 / options_.maxFps;
     std::uint64_t now = SDL_GetPerformanceCounter();
@@ -211,6 +224,7 @@ PixelBuffer SdlVideo::readPixels(int x, int y, int width, int height) {
 }
 
 PixelBuffer SdlVideo::readCanvasRect(Rect canvasRect) {
+    drawOnDemand();
     if (!renderer_ || !frame_) {
         logWarning("Screen capture: nothing has been drawn offscreen");
         return {};
@@ -228,6 +242,7 @@ PixelBuffer SdlVideo::readCanvasRect(Rect canvasRect) {
 }
 
 PixelBuffer SdlVideo::readScreen() {
+    drawOnDemand();
     if (!renderer_ || !frame_) {
         logWarning("Screen capture: nothing has been drawn offscreen");
         return {};

@@ -36,6 +36,9 @@ class SdlVideo : public Subsystem, public FrameReader {
         // offscreen picture of width x height.
         bool headless = false;
         int maxFps = 60;  // frames are held back to this rate when vsync does not; 0: no cap
+        // False: frames are drawn only when something reads them (a screenshot, a capture of
+        // the screen), for automation that needs no picture.
+        bool drawEveryFrame = true;
     };
 
     SdlVideo(Engine& engine, Options options);
@@ -54,6 +57,10 @@ class SdlVideo : public Subsystem, public FrameReader {
 
     // Clears to the background, draws every loaded scene, shows the frame.
     void render(Engine& engine) override;
+    // Draws the scenes as they are now, unless this frame was drawn already; every read of the
+    // screen does so first when frames are drawn only on demand.
+    void drawFrame();
+    bool drawsEveryFrame() const { return options_.drawEveryFrame; }
 
     PixelBuffer readCanvasRect(Rect canvasRect) override;
     PixelBuffer readScreen() override;
@@ -81,6 +88,8 @@ class SdlVideo : public Subsystem, public FrameReader {
     void refreshOutputSize();
     void makeFrameTarget();
     PixelBuffer readPixels(int x, int y, int width, int height);
+    void drawScenes(Engine& engine);
+    void drawOnDemand();
     void pace();
 
     Engine* engine_;
@@ -97,6 +106,7 @@ class SdlVideo : public Subsystem, public FrameReader {
     int outputWidth_ = 0, outputHeight_ = 0;
     Color background_ = kBlack;
     std::uint64_t lastPresent_ = 0;
+    long drawnFrame_ = -1;  // the clock's frame that was drawn last
 };
 
 }  // namespace bw

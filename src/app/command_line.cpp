@@ -1,0 +1,130 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/app_services.h"
+#include "platform/sdl/desktop_services.h"
+
+namespace bw {
+
+const char* const kHelp = R"(Usage: bindlewick [options]
+
+  --data-dir DIR          settings, analytics log and saved photos go to DIR
+  --headless              no window or sound device (dummy drivers, software renderer)
+  --fixed-step            the clock advances exactly 1/60 s per frame
+  --no-render             draw only the frames a script's shot or dump (or a screen capture)
+                          reads; everything else runs as before, much faster
+  --seed N                seed of the random generator
+  --script FILE           run the commands of FILE, one a line, then quit (see the README):
+                            wait SECONDS | tap X Y | tap-object NAME | press X Y | move X Y
+                            release X Y | drag X1 Y1 X2 Y2 SECONDS | hold X Y SECONDS
+                            drag-object FROM TO SECONDS | shot FILE.png | dump FILE.json
+                            expect-scene NAME | expect OBJECT FIELD OP VALUE
+                            expect-count NAME OP N | expect-file GLOB
+                            expect-pixel GLOB X Y R G B TOL | quit
+                          X and Y are canvas units (1920 x 1080, origin at the bottom left);
+                          exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
+                          6 an expect that does not hold
+  --tour DIR              open every scene in turn and write DIR/<scene>.png
+  --monkey EVENTS         that many seeded random taps, drags and multi-finger presses, then a
+                          report; exit code 1 on any error line or a scene stuck in for 60 s
+  --quit-after-frames N   quit after N frames
+  --quit-on-home          quit once the home screen's first frame is shown; prints the time
+  --lang CODE             en, fr, de or es for this run (the stored language is kept)
+  --start-scene NAME      open NAME instead of the home screen after start-up
+  --fullscreen            start full screen (F11 toggles)
+  --size WxH              window size in pixels (default 1280x720, headless 960x540)
+  --version               print the version
+  --help                  this text
+)";
+
+int usageError(const std::string& why) {
+    std::fprintf(stderr, "bindlewick: %s\nTry --help.\n", why.c_str());
+    return 2;
+}
+
+namespace {
+
+int positive(const std::string& text, const std::string& option) {
+    std::size_t used = 0;
+    int v = std::stoi(text, &used);
+    if (used != text.size() || v <= 0)
+        throw std::invalid_argument(option + " takes a positive whole number");
+    return v;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto need = [&](const char* what) -> std::string {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs " + what);
+            return args[++i];
+        };
+        try {
+            if (a == "--help" || a == "-h") {
+                std::fputs(kHelp, stdout);
+                return {std::nullopt, 0};
+            } else if (a == "--version") {
+                std::printf("bindlewick %s\n", BW_VERSION);
+                return {std::nullopt, 0};
+            } else if (a == "--data-dir") {
+                o.dataDir = need("a folder");
+            } else if (a == "--headless") {
+                o.headless = true;
+            } else if (a == "--fixed-step") {
+                o.fixedStep = true;
+            } else if (a == "--no-render") {
+                o.noRender = true;
+            } else if (a == "--seed") {
+                o.seed = std::stoull(need("a number"));
+            } else if (a == "--script") {
+                o.script = need("a file");
+            } else if (a == "--tour") {
+                o.tour = need("a folder");
+            } else if (a == "--monkey") {
+                o.monkey = positive(need("a count"), a);
+            } else if (a == "--quit-after-frames") {
+                o.quitAfterFrames = positive(need("a count"), a);
+            } else if (a == "--quit-on-home") {
+                o.quitOnHome = true;
+            } else if (a == "--lang") {
+                std::string lang = need("a language code");
+                if (lang != "en" && lang != "fr" && lang != "de" && lang != "es")
+                    throw std::invalid_argument("--lang takes en, fr, de or es");
+                o.lang = lang;
+            } else if (a == "--start-scene") {
+                o.startScene = need("a scene name");
+            } else if (a == "--fullscreen") {
+                o.fullscreen = true;
+            } else if (a == "--size") {
+                std::string v = need("WxH");
+                auto x = v.find('x');
+                if (x == std::string::npos) throw std::invalid_argument("--size takes WxH");
+                o.width = positive(v.substr(0, x), a);
+                o.height = positive(v.substr(x + 1), a);
+            } else {
+                throw std::invalid_argument("unknown option " + a);
+            }
+        } catch (const std::out_of_range&) {
+            return {std::nullopt, usageError("number out of range for " + a)};
+        } catch (const std::invalid_argument& e) {
+            std::string why = e.what();
+            // std::sto* say only "stoi"; name the option instead.
+            if (why.rfind("sto", 0) == 0) why = a + " takes a number";
+            return {std::nullopt, usageError(why)};
+        }
+    }
+    ParsedCommandLine parsed;
+    parsed.options = std::move(o);
+    return parsed;
+}
+
+Services servicesFor(const CommandLine& options, const std::filesystem::path& dataDir) {
+    return options.automated() ? makeHeadlessServices(dataDir) : makeDesktopServices(dataDir);
+}
+
+}  // namespace bw

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace bw {
+
+// The command line of the app; `bindlewick --help` prints kHelp.
+struct CommandLine {
+    std::optional<std::filesystem::path> dataDir;
+    bool headless = false;
+    bool fixedStep = false;
+    bool noRender = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> tour;
+    std::optional<int> monkey;
+    std::optional<long> quitAfterFrames;
+    bool quitOnHome = false;
+    std::optional<std::string> lang;
+    std::string startScene = "MainScene";
+    bool fullscreen = false;
+    int width = 0;  // 0: 1280 x 720 with a window, 960 x 540 headless (software drawing)
+    int height = 0;
+
+    // Scripts, tours and monkeys never hand anything to the desktop (links, photos), even
+    // with a window: they run on the headless services.
+    bool automated() const { return headless || script || tour || monkey; }
+    bool fixedClock() const { return fixedStep || script || monkey || tour; }
+};
+
+extern const char* const kHelp;
+
+// Either the parsed options, or the exit code to leave with (0 after --help or --version, 2 and a
+// message on stderr for a bad command line).
+struct ParsedCommandLine {
+    std::optional<CommandLine> options;
+    int exitCode = 0;
+};
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// Exit code 2 and a message for a bad command line.
+int usageError(const std::string& why);
+
+// The device services of a run: the desktop's, or for automated runs the headless ones, which
+// record links and keep photos under dataDir.
+Services servicesFor(const CommandLine& options, const std::filesystem::path& dataDir);
+
+}  // namespace bw

@@ -1,0 +1,21 @@
+#include "app/monkey_setup.h"
+
+#include "grownup/parent_gate_builder.h"
+#include "grownup/rating_control.h"
+#include "grownup/settings_panel_builder.h"
+#include "phone/incoming_call.h"
+#include "shell/scenes.h"
+
+namespace bw {
+
+Monkey::Options appMonkeyOptions() {
+    Monkey::Options o;
+    o.homeScene = scenes::kMain;
+    o.waysBack = {
+        gate_names::kClose,        settings_names::kClose,        rating_names::kRatingClose,
+        rating_names::kFeedbackNo, incoming_call_names::kDecline, "backMain",
+    };
+    return o;
+}
+
+}  // namespace bw

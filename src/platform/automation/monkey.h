@@ -1,0 +1,125 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/time.h"
+
+namespace bw {
+
+class Engine;
+class GameObject;
+class LogCapture;
+
+// What a monkey run found. Any error line, any stay in one scene longer than the limit (in game
+// time) or no scene at the end fails the run.
+struct MonkeyReport {
+    int events = 0;
+    double wallSeconds = 0.0;
+    int errorLines = 0;
+    std::vector<std::string> firstErrors;  // a few, to start looking from
+    std::vector<std::string> scenesVisited;
+    int returnsHome = 0;
+    double longestStay = 0.0;  // game seconds
+    std::string longestStayScene;
+    double stuckLimit = 60.0;
+    bool sceneAtEnd = true;
+
+    double eventsPerSecond() const;
+    bool stuck() const { return longestStay > stuckLimit; }
+    int exitCode() const;
+    // "monkey: N events in S s of wall time (E events/s)" and the rest, one line each.
+    std::vector<std::string> lines() const;
+};
+
+// Seeded random taps, drags and multi-finger presses all over the screen. Now and then, and
+// often once it has stayed long in one scene, it takes a way back: a close button of an
+// overlay, else the home button, else anything named like a way back. At home it leaves by
+// tapping whatever is tappable, so it wanders through every scene it can reach.
+class Monkey {
+  public:
+    struct Options {
+        std::string homeScene = "MainScene";
+        // Names of the buttons that lead back, the most urgent first (overlays before home).
+        std::vector<std::string> waysBack = {"backMain"};
+        double stuckLimit = 60.0;      // game seconds in one scene that fail the run
+        double tryHarderAfter = 20.0;  // game seconds in one scene before it keeps trying
+    };
+
+    Monkey(std::uint64_t seed, int events);
+    Monkey(std::uint64_t seed, int events, Options options);
+    ~Monkey();
+    Monkey(const Monkey&) = delete;
+    Monkey& operator=(const Monkey&) = delete;
+
+    void tick(Engine& engine);
+    bool finished() const { return remaining_ <= 0 && held_.empty() && !dragging_; }
+    int eventsDone() const { return done_; }
+    // The report so far; with the engine it also checks that a scene is active.
+    MonkeyReport report(const Engine* engine = nullptr);
+
+    // Counters a fatal signal handler may read.
+    struct Live {
+        std::atomic<long> events{0};
+        std::atomic<long> errorLines{0};
+        std::atomic<long> scenesVisited{0};
+        std::atomic<long> returnsHome{0};
+        std::atomic<long> longestStayMs{0};
+    };
+    const Live& live() const { return live_; }
+
+  private:
+    void startEvent(Engine& engine);
+    void trackScene(Engine& engine);
+    void countErrors();
+    bool takeWayBack(Engine& engine);
+    void tapAt(Engine& engine, Vec2 canvas);
+
+    Options options_;
+    Random random_;
+    int remaining_;
+    int done_ = 0;
+    int idleFrames_ = 0;
+    struct Held {
+        int id;
+        int frames;
+        Vec2 screen;
+    };
+    std::vector<Held> held_;
+    bool dragging_ = false;
+    int dragFrame_ = 0, dragFrames_ = 0;
+    Vec2 dragFrom_, dragTo_;
+    bool tryWayBackNext_ = false;
+
+    std::unique_ptr<LogCapture> log_;
+    int errorLines_ = 0;
+    std::vector<std::string> firstErrors_;
+    std::vector<std::string> seen_;
+    std::string scene_;
+    double sceneSince_ = 0.0;
+    double lastTime_ = 0.0;
+    int returnsHome_ = 0;
+    double longestStay_ = 0.0;
+    std::string longestStayScene_;
+    std::optional<std::chrono::steady_clock::time_point> wallStart_;
+    std::chrono::steady_clock::time_point wallEnd_;
+    Live live_;
+};
+
+// While alive, a fatal signal (a crash, an abort) prints the monkey's report so far to stdout
+// and stderr before the process dies of it as it would have.
+class MonkeyCrashReport {
+  public:
+    explicit MonkeyCrashReport(const Monkey& monkey);
+    ~MonkeyCrashReport();
+    MonkeyCrashReport(const MonkeyCrashReport&) = delete;
+    MonkeyCrashReport& operator=(const MonkeyCrashReport&) = delete;
+};
+
+}  // namespace bw

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/automation/script_checks.h"
+#include "platform/math.h"
+
+namespace bw {
+
+class Engine;
+
+// Drives the app from a text script, one command a line, through the same pointer path as a
+// finger. Coordinates are canvas units (origin bottom-left), so scripts fit any window. Whole
+// lines starting with "#" are comments. The verbs are listed in the README; failures end the
+// script with one error line and an exit code:
+//   2 no input system, 3 expect-scene, 4 a named object is missing, 5 a file cannot be written,
+//   6 expect, expect-count, expect-file or expect-pixel does not hold.
+class ScriptRunner {
+  public:
+    struct Command {
+        std::string verb;
+        std::vector<float> numbers;
+        std::vector<std::string> words;
+        std::string text;  // the rest of the line, for verbs that take one
+        CompareOp op = CompareOp::Equal;
+        int line = 0;
+    };
+    using Screenshot = std::function<bool(const std::filesystem::path&)>;
+
+    // Nothing, with "line N: why" in error, when a line cannot be understood.
+    static std::optional<ScriptRunner> parse(const std::string& script, std::string* error);
+    void setScreenshot(Screenshot shot) { shot_ = std::move(shot); }
+    // Called before a shot or a dump, so a run that skips drawing still draws that frame.
+    void setDrawFrame(std::function<void()> draw) { drawFrame_ = std::move(draw); }
+
+    // Feeds the next input of the script; call once before each frame.
+    void tick(Engine& engine);
+    bool finished() const { return finished_; }
+    int exitCode() const { return exitCode_; }
+
+  private:
+    void begin(Engine& engine, const Command& c);
+    bool busy() const;
+    void startDrag(Engine& engine, Vec2 from, Vec2 to, float seconds);
+    void check(const Command& c, const std::optional<std::string>& failure);
+    void fail(int code, const std::string& why);
+
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    Screenshot shot_;
+    std::function<void()> drawFrame_;
+    // the command in progress
+    double waitUntil_ = -1.0;
+    double holdUntil_ = -1.0;
+    int dragFrame_ = 0;
+    int dragFrames_ = 0;
+    Vec2 dragFrom_, dragTo_;
+    bool releasePending_ = false;
+    Vec2 releaseAt_;
+};
+
+}  // namespace bw
