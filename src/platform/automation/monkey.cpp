@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -257,6 +258,7 @@ struct SignalText {
 };
 
 void onFatalSignal(int signal) {
+    const int savedErrno = errno;
     if (const Monkey::Live* live = gLive.exchange(nullptr)) {
         SignalText t;
         t.add("monkey: crashed (signal ");
@@ -278,6 +280,7 @@ void onFatalSignal(int signal) {
     // Die of it as before (or let the sanitizers report it).
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
         if (kFatalSignals[i] == signal) sigaction(signal, &gPrevious[i], nullptr);
+    errno = savedErrno;
     raise(signal);
 }
 

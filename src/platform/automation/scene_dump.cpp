@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -89,12 +90,23 @@ void walk(const GameObject& object, const std::string& parentPath,
 
 }  // namespace
 
+std::string numberText(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    std::string text = buffer;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
 std::string assetPath(const std::filesystem::path& file, const std::filesystem::path& assetsRoot) {
+    const std::filesystem::path plain = file.lexically_normal();
     if (!assetsRoot.empty()) {
-        auto relative = file.lexically_normal().lexically_relative(assetsRoot.lexically_normal());
+        auto relative = plain.lexically_relative(assetsRoot.lexically_normal());
         if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
     }
-    return file.generic_string();
+    return plain.generic_string();
 }
 
 json dumpObject(const GameObject& object, const std::string& path,
@@ -168,10 +180,7 @@ Vec2 dumpCentre(const json& entry) {
 }
 
 std::string dumpField(const json& entry, const std::string& field) {
-    if (auto n = dumpNumber(entry, field)) {
-        json number = *n;
-        return number.dump();
-    }
+    if (auto n = dumpNumber(entry, field)) return numberText(*n);
     auto it = entry.find(field);
     if (it == entry.end() || it->is_null()) return "none";
     if (it->is_string()) return it->get<std::string>();

@@ -37,6 +37,8 @@ const nlohmann::json* findInDump(const nlohmann::json& dump, const std::string& 
 std::string dumpField(const nlohmann::json& entry, const std::string& field);
 std::optional<double> dumpNumber(const nlohmann::json& entry, const std::string& field);
 Vec2 dumpCentre(const nlohmann::json& entry);
+// A number as the scripts show it: two decimals at most, no trailing zeros ("200", "1080.92").
+std::string numberText(double value);
 
 // A picture or clip file as the dump names it: relative to the assets folder when it is in
 // there, else as it stands.

@@ -18,11 +18,6 @@ constexpr const char* kFields[] = {"active", "tag",  "picture", "text", "on",  "
                                    "cx",     "cy",   "sprite",  "name", "path"};
 constexpr const char* kNumberFields[] = {"x", "y", "w", "h", "cx", "cy"};
 
-std::string numberText(double v) {
-    nlohmann::json n = v;
-    return n.dump();
-}
-
 }  // namespace
 
 std::optional<CompareOp> parseCompareOp(const std::string& text) {

@@ -1,0 +1,75 @@
+// The dump of the home screen gives every icon a rectangle that a tap at its centre opens.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/app_setup.h"
+#include "grownup/rating_control.h"
+#include "platform/automation/scene_dump.h"
+#include "platform/automation/script_runner.h"
+#include "shell/scenes.h"
+#include "shell/shell_assets.h"
+#include "shell/shell_fixture.h"
+
+namespace bw {
+namespace {
+
+class HomeIconsTest : public testing::ShellTest {
+  protected:
+    HomeIconsTest() { registerAllScenes(engine()); }
+
+    // What a script's dump verb writes, read back from the file.
+    nlohmann::json dumpFile(const std::string& name) {
+        const auto file = dataDir() / name;
+        std::string error;
+        auto runner = ScriptRunner::parse("dump " + file.string() + "\n", &error);
+        EXPECT_TRUE(runner) << error;
+        runner->tick(engine());
+        EXPECT_EQ(runner->exitCode(), 0);
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+};
+
+std::string iconName(int index) {
+    std::string picture = shell_assets::kActivityIcons[static_cast<std::size_t>(index)];
+    std::string name = picture.substr(picture.rfind('/') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+TEST_F(HomeIconsTest, TapAtEachIconsDumpedCentreOpensItsScene) {
+    bootToHome();
+    stepSeconds(3.5);  // the first visit's intro keeps icon taps out for 2 s
+    for (int index = 0; index < shell_assets::kIconCount; ++index) {
+        SCOPED_TRACE(iconName(index));
+        nlohmann::json home = dumpFile("home.json");
+        // After a few activities the rating prompt stands over the home screen.
+        const nlohmann::json* prompt = findInDump(home, rating_names::kRatingClose);
+        if (prompt && (*prompt)["active"] == true) {
+            tap(dumpCentre(*prompt));
+            stepSeconds(1.0);
+            home = dumpFile("home.json");
+        }
+        ASSERT_EQ(home["scene"], scenes::kMain);
+        const nlohmann::json* icon = findInDump(home, iconName(index));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ((*icon)["active"], true);
+        EXPECT_EQ((*icon)["picture"],
+                  shell_assets::kActivityIcons[static_cast<std::size_t>(index)]);
+        EXPECT_GT((*icon)["rect"][2].get<double>(), 100.0);
+
+        tap(dumpCentre(*icon));
+        waitForScene(scenes::sceneForIcon(index));
+
+        nlohmann::json activity = dumpFile("activity.json");
+        const nlohmann::json* back = findInDump(activity, "backMain");
+        ASSERT_TRUE(back);
+        tap(dumpCentre(*back));
+        waitForScene(scenes::kMain);
+        stepSeconds(1.0);
+    }
+}
+
+}  // namespace
+}  // namespace bw
