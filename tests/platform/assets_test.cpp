@@ -22,10 +22,11 @@ TEST_F(AssetLoaderTest, CompletionsRunOnTheMainThreadOnALaterFrame) {
             onMain &= std::this_thread::get_id() == mainThread;
             seen.push_back(h->status() == LoadStatus::Succeeded ? "ok" : "failed");
         });
-    auto missing = engine().assets().loadPictures("Assets/Nowhere.png", [&](const AssetLoadHandle&) {
-        onMain &= std::this_thread::get_id() == mainThread;
-        seen.push_back("missing");
-    });
+    auto missing =
+        engine().assets().loadPictures("Assets/Nowhere.png", [&](const AssetLoadHandle&) {
+            onMain &= std::this_thread::get_id() == mainThread;
+            seen.push_back("missing");
+        });
     EXPECT_TRUE(seen.empty());  // never inside the request
     engine().assets().waitIdle();
     EXPECT_TRUE(seen.empty());  // decoded, but handed over only by a frame

@@ -187,6 +187,7 @@ void SdlVideo::drawScenes(Engine& engine) {
     SDL_RenderClear(r);
     draw_->draw(engine);
     drawnFrame_ = engine.clock().frameCount();
+    ++framesDrawn_;
     if (frame_) {
         SDL_SetRenderTarget(r, nullptr);
         if (!options_.headless) SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);

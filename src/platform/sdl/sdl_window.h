@@ -61,6 +61,7 @@ class SdlVideo : public Subsystem, public FrameReader {
     // screen does so first when frames are drawn only on demand.
     void drawFrame();
     bool drawsEveryFrame() const { return options_.drawEveryFrame; }
+    long framesDrawn() const { return framesDrawn_; }
 
     PixelBuffer readCanvasRect(Rect canvasRect) override;
     PixelBuffer readScreen() override;
@@ -107,6 +108,7 @@ class SdlVideo : public Subsystem, public FrameReader {
     Color background_ = kBlack;
     std::uint64_t lastPresent_ = 0;
     long drawnFrame_ = -1;  // the clock's frame that was drawn last
+    long framesDrawn_ = 0;
 };
 
 }  // namespace bw

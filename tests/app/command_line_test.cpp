@@ -1,0 +1,79 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/fakes/recording_url_opener.h"
+#include "platform/sdl/desktop_services.h"
+#include "support/engine_fixture.h"
+
+namespace bw {
+namespace {
+
+TEST(CommandLine, AutomatedRunsNeverReachTheDesktop) {
+    const std::vector<std::vector<std::string>> automated = {
+        {"--monkey", "20"},      {"--monkey", "20", "--no-render"},
+        {"--script", "run.txt"}, {"--tour", "shots"},
+        {"--headless"},
+    };
+    for (const auto& args : automated) {
+        SCOPED_TRACE(args.front());
+        testing::TempDir data;
+        ParsedCommandLine parsed = parseCommandLine(args);
+        ASSERT_TRUE(parsed.options);
+        EXPECT_TRUE(parsed.options->automated());
+        EXPECT_TRUE(parsed.options->fixedClock() || parsed.options->headless);
+
+        Services services = servicesFor(*parsed.options, data.path());
+        ASSERT_TRUE(dynamic_cast<RecordingUrlOpener*>(services.urls.get()));
+        EXPECT_TRUE(services.urls->openUrl("https://example.org/store"));
+        std::ifstream opened(data.path() / kOpenedUrlsFileName);
+        std::string line;
+        EXPECT_TRUE(std::getline(opened, line));
+        EXPECT_EQ(line, "https://example.org/store");
+
+        auto saved = services.gallery->savePng("Bindlewick", "photo.png", PixelBuffer(2, 2));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->parent_path().parent_path(), data.path() / kHeadlessPicturesFolder);
+    }
+
+    testing::TempDir data;
+    ParsedCommandLine plain = parseCommandLine({"--fullscreen"});
+    ASSERT_TRUE(plain.options);
+    EXPECT_FALSE(plain.options->automated());
+    Services desktop = servicesFor(*plain.options, data.path());
+    EXPECT_TRUE(dynamic_cast<DesktopUrlOpener*>(desktop.urls.get()));
+}
+
+TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
+    ParsedCommandLine ok = parseCommandLine(
+        {"--no-render", "--seed", "11", "--monkey", "800", "--size", "640x360", "--lang", "fr"});
+    ASSERT_TRUE(ok.options);
+    EXPECT_TRUE(ok.options->noRender);
+    EXPECT_EQ(ok.options->seed, 11u);
+    EXPECT_EQ(ok.options->monkey, 800);
+    EXPECT_EQ(ok.options->width, 640);
+    EXPECT_EQ(ok.options->height, 360);
+    EXPECT_EQ(ok.options->lang, "fr");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--monkey"},      {"--monkey", "lots"}, {"--monkey", "-3"},
+        {"--size", "640"}, {"--lang", "it"},     {"--seed", "99999999999999999999999"},
+        {"--wobble"},
+    };
+    for (const auto& args : bad) {
+        ParsedCommandLine parsed = parseCommandLine(args);
+        EXPECT_FALSE(parsed.options) << args.front();
+        EXPECT_EQ(parsed.exitCode, 2) << args.front();
+    }
+    ParsedCommandLine help = parseCommandLine({"--help"});
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,191 @@
+#include "platform/automation/monkey.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "support/engine_fixture.h"
+
+namespace bw {
+namespace {
+
+GameObject& fullScreen(GameObject& parent, const std::string& name) {
+    GameObject& o = parent.addChild(name);
+    o.makeRect();
+    o.setAnchors({0, 0}, {1, 1});
+    o.setSizeDelta({});
+    o.addComponent<Image>();
+    return o;
+}
+
+GameObject& canvasOf(Scene& s, const std::string& name, int order = 0) {
+    GameObject& c = s.createObject(name);
+    c.makeRect();
+    c.setAnchors({0, 0}, {1, 1});
+    c.setSizeDelta({});
+    c.addComponent<Canvas>().sortingOrder = order;
+    fullScreen(c, "Background");
+    return c;
+}
+
+Button& button(GameObject& parent, const std::string& name, Vec2 centre, Vec2 size) {
+    GameObject& o = parent.addChild(name);
+    o.makeRect();
+    o.setSizeDelta(size);
+    o.setPosition({centre.x, centre.y, 0});
+    o.addComponent<Image>();
+    return o.addComponent<Button>();
+}
+
+// Complains once, a moment after it starts.
+class Complainer : public ComponentOf<Complainer> {
+  public:
+    void update() override {
+        if (++frames_ == 30) {
+            logError("something broke");
+            logWarning("only a warning");
+        }
+    }
+
+  private:
+    int frames_ = 0;
+};
+
+class MonkeyTest : public testing::EngineTest {
+  protected:
+    // Home: a big button into the room. Room: a home button in the corner.
+    void addHomeAndRoom() {
+        engine().registerScene("Home",
+                               {[](Scene& s) {
+                                    GameObject& c = canvasOf(s, "Canvas");
+                                    Engine* e = &s.engine();
+                                    button(c, "Enter", {960, 540}, {1200, 700}).addListener([e] {
+                                        e->loadScene("Room");
+                                    });
+                                },
+                                {},
+                                false});
+        engine().registerScene("Room",
+                               {[](Scene& s) {
+                                    GameObject& c = canvasOf(s, "Canvas");
+                                    Engine* e = &s.engine();
+                                    button(c, "backMain", {100, 980}, {120, 120}).addListener([e] {
+                                        e->loadScene("Home");
+                                    });
+                                },
+                                {},
+                                false});
+    }
+
+    MonkeyReport play(Monkey& monkey, int maxFrames = 200000) {
+        for (int i = 0; i < maxFrames && !monkey.finished(); ++i) {
+            monkey.tick(engine());
+            engine().step();
+        }
+        EXPECT_TRUE(monkey.finished());
+        return monkey.report(&engine());
+    }
+
+    static Monkey::Options options() {
+        Monkey::Options o;
+        o.homeScene = "Home";
+        o.waysBack = {"popOutButton", "backMain"};
+        return o;
+    }
+};
+
+TEST_F(MonkeyTest, CleanRunReportsScenesAndReturnsHome) {
+    addHomeAndRoom();
+    engine().loadSceneNow("Home");
+    Monkey monkey(3, 400, options());
+    MonkeyReport report = play(monkey);
+
+    EXPECT_EQ(report.events, 400);
+    EXPECT_EQ(report.errorLines, 0);
+    EXPECT_EQ(report.scenesVisited, (std::vector<std::string>{"Home", "Room"}));
+    EXPECT_GE(report.returnsHome, 2);
+    EXPECT_LT(report.longestStay, 60.0);
+    EXPECT_FALSE(report.stuck());
+    EXPECT_EQ(report.exitCode(), 0);
+    EXPECT_GT(report.eventsPerSecond(), 0.0);
+    ASSERT_FALSE(report.lines().empty());
+    EXPECT_EQ(report.lines().front().rfind("monkey: 400 events in ", 0), 0u);
+    EXPECT_NE(report.lines().front().find(" s of wall time ("), std::string::npos);
+    EXPECT_EQ(report.lines().back(), "monkey: exit code 0");
+}
+
+TEST_F(MonkeyTest, AnErrorLineFailsTheRun) {
+    addHomeAndRoom();
+    engine().loadSceneNow("Home");
+    GameObject& watcher = engine().activeScene()->createObject("Watcher");
+    watcher.addComponent<Complainer>();
+    engine().dontDestroyOnLoad(watcher);
+    Monkey monkey(3, 50, options());
+    MonkeyReport report = play(monkey);
+
+    EXPECT_EQ(report.errorLines, 1);  // the warning does not count
+    ASSERT_EQ(report.firstErrors.size(), 1u);
+    EXPECT_EQ(report.firstErrors[0], "[error] something broke");
+    EXPECT_EQ(report.exitCode(), 1);
+    EXPECT_EQ(report.lines().back(), "monkey: exit code 1 (error lines)");
+}
+
+TEST_F(MonkeyTest, StayingTooLongInOneSceneFailsTheRun) {
+    engine().registerScene("Trap", {[](Scene& s) { canvasOf(s, "Canvas"); }, {}, false});
+    engine().loadSceneNow("Trap");
+    Monkey::Options o = options();
+    o.stuckLimit = 5.0;
+    o.tryHarderAfter = 2.0;
+    Monkey monkey(3, 200, o);
+    MonkeyReport report = play(monkey);
+
+    EXPECT_TRUE(report.stuck());
+    EXPECT_EQ(report.longestStayScene, "Trap");
+    EXPECT_GT(report.longestStay, 5.0);
+    EXPECT_EQ(report.exitCode(), 1);
+    EXPECT_NE(report.lines().back().find("stuck in Trap for more than 5 s"), std::string::npos);
+}
+
+TEST_F(MonkeyTest, ClosesAnOverlayThatHidesTheHomeButton) {
+    addHomeAndRoom();
+    engine().loadSceneNow("Room");
+    // A gate over every scene: a dimmer that swallows taps and a small close button.
+    GameObject& gate = canvasOf(*engine().activeScene(), "Gate", 10);
+    engine().dontDestroyOnLoad(gate);
+    Ref<GameObject> gateRef(&gate);
+    int closed = 0;
+    button(gate, "popOutButton", {1800, 100}, {80, 80}).addListener([gateRef, &closed] {
+        if (gateRef) gateRef->setActive(false);
+        ++closed;
+    });
+    Monkey::Options o = options();
+    o.tryHarderAfter = 5.0;
+    Monkey monkey(5, 150, o);
+    MonkeyReport report = play(monkey);
+
+    EXPECT_GE(closed, 1);
+    EXPECT_GE(report.returnsHome, 1);
+    EXPECT_FALSE(report.stuck());
+    EXPECT_EQ(report.exitCode(), 0);
+}
+
+TEST_F(MonkeyTest, ACrashPrintsTheReportSoFar) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Monkey monkey(1, 10);
+            MonkeyCrashReport report(monkey);
+            std::abort();
+        },
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); },
+        "monkey: crashed \\(signal 6\\) after 0 events; error lines: 0");
+}
+
+}  // namespace
+}  // namespace bw
