@@ -220,29 +220,44 @@ void ScriptRunner::startDrag(Engine& engine, Vec2 from, Vec2 to, float seconds) 
 }
 
 void ScriptRunner::begin(Engine& engine, const Command& c) {
+    if (c.verb == "quit") {
+        finished_ = true;
+    } else if (c.verb == "wait") {
+        waitUntil_ = engine.clock().time() + c.numbers[0];
+    } else if (c.verb == "shot" || c.verb == "dump") {
+        writeFile(engine, c);
+    } else if (c.verb.rfind("expect", 0) == 0) {
+        runCheck(engine, c);
+    } else {
+        pointerVerb(engine, c);
+    }
+}
+
+void ScriptRunner::pointerVerb(Engine& engine, const Command& c) {
     EventSystem& events = *engine.subsystem<EventSystem>();
     auto at = [&](std::size_t i) { return Vec2{c.numbers[i], c.numbers[i + 1]}; };
-    auto toScreen = [&](Vec2 canvas) { return engine.worldToScreen(canvas); };
+    auto down = [&](Vec2 canvas) {
+        events.pointerDown(kScriptPointer, engine.worldToScreen(canvas));
+    };
     const std::string where = "line " + std::to_string(c.line) + ": ";
-    if (c.verb == "wait") {
-        waitUntil_ = engine.clock().time() + c.numbers[0];
-    } else if (c.verb == "tap") {
-        events.pointerDown(kScriptPointer, toScreen(at(0)));
-        releasePending_ = true;
-        releaseAt_ = at(0);
-    } else if (c.verb == "tap-object") {
-        GameObject* o = findTappable(engine, c.text);
-        if (!o) return fail(4, where + "no tappable object named " + c.text);
-        Vec2 p = objectCentre(*o);
-        events.pointerDown(kScriptPointer, toScreen(p));
+    if (c.verb == "tap" || c.verb == "tap-object") {
+        Vec2 p;
+        if (c.verb == "tap") {
+            p = at(0);
+        } else {
+            GameObject* o = findTappable(engine, c.text);
+            if (!o) return fail(4, where + "no tappable object named " + c.text);
+            p = objectCentre(*o);
+        }
+        down(p);
         releasePending_ = true;
         releaseAt_ = p;
     } else if (c.verb == "press") {
-        events.pointerDown(kScriptPointer, toScreen(at(0)));
+        down(at(0));
     } else if (c.verb == "move") {
-        events.pointerMove(kScriptPointer, toScreen(at(0)));
+        events.pointerMove(kScriptPointer, engine.worldToScreen(at(0)));
     } else if (c.verb == "release") {
-        events.pointerUp(kScriptPointer, toScreen(at(0)));
+        events.pointerUp(kScriptPointer, engine.worldToScreen(at(0)));
     } else if (c.verb == "drag") {
         startDrag(engine, at(0), at(2), c.numbers[4]);
     } else if (c.verb == "drag-object") {
@@ -253,26 +268,35 @@ void ScriptRunner::begin(Engine& engine, const Command& c) {
             return fail(4, where + "drag-object: no object " + (!from ? c.words[0] : c.words[1]));
         startDrag(engine, dumpCentre(*from), dumpCentre(*to), c.numbers[0]);
     } else if (c.verb == "hold") {
-        events.pointerDown(kScriptPointer, toScreen(at(0)));
+        down(at(0));
         releaseAt_ = at(0);
         holdUntil_ = engine.clock().time() + c.numbers[2];
-    } else if (c.verb == "shot") {
-        if (drawFrame_) drawFrame_();
-        if (!shot_ || !shot_(c.text)) return fail(5, where + "could not write " + c.text);
-        logInfo("script: wrote " + c.text);
-    } else if (c.verb == "dump") {
-        if (drawFrame_) drawFrame_();
+    }
+}
+
+void ScriptRunner::writeFile(Engine& engine, const Command& c) {
+    // Under --no-render this is the frame that gets drawn.
+    if (drawFrame_) drawFrame_();
+    bool written = false;
+    if (c.verb == "shot") {
+        written = shot_ && shot_(c.text);
+    } else {
         std::filesystem::path file(c.text);
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(file);
         out << dumpScene(engine).dump(2) << '\n';
-        if (!out.flush()) return fail(5, where + "could not write " + c.text);
-        logInfo("script: wrote " + c.text);
-    } else if (c.verb == "expect-scene") {
+        written = static_cast<bool>(out.flush());
+    }
+    if (!written) return fail(5, "line " + std::to_string(c.line) + ": could not write " + c.text);
+    logInfo("script: wrote " + c.text);
+}
+
+void ScriptRunner::runCheck(Engine& engine, const Command& c) {
+    if (c.verb == "expect-scene") {
         if (engine.activeSceneName() != c.text)
-            return fail(3, where + "expected scene " + c.text + " but " + engine.activeSceneName() +
-                               " is active");
+            fail(3, "line " + std::to_string(c.line) + ": expected scene " + c.text + " but " +
+                        engine.activeSceneName() + " is active");
     } else if (c.verb == "expect") {
         check(c, checkObject(dumpScene(engine), c.words[0], c.words[1], c.op, c.text));
     } else if (c.verb == "expect-count") {
@@ -283,8 +307,6 @@ void ScriptRunner::begin(Engine& engine, const Command& c) {
     } else if (c.verb == "expect-pixel") {
         auto n = [&](std::size_t i) { return static_cast<int>(c.numbers[i]); };
         check(c, checkPixel(engine, c.words[0], {n(0), n(1), n(2), n(3), n(4), n(5)}));
-    } else if (c.verb == "quit") {
-        finished_ = true;
     }
 }
 

@@ -44,6 +44,9 @@ class ScriptRunner {
 
   private:
     void begin(Engine& engine, const Command& c);
+    void pointerVerb(Engine& engine, const Command& c);
+    void writeFile(Engine& engine, const Command& c);
+    void runCheck(Engine& engine, const Command& c);
     bool busy() const;
     void startDrag(Engine& engine, Vec2 from, Vec2 to, float seconds);
     void check(const Command& c, const std::optional<std::string>& failure);
