@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/ref.h"
+
+namespace bw {
+
+// The trigger relay on the player: passes on the overlaps of the player's trigger with notes
+// ("HitZone") and slots ("ActiveZone") to the receiver on the root object, and nothing else.
+class PlayerUtils : public ComponentOf<PlayerUtils>, public TriggerHandler {
+  public:
+    static constexpr const char* kHitZone = "HitZone";
+    static constexpr const char* kActiveZone = "ActiveZone";
+
+    Ref<Component> gameControl;  // implements IControlCollidUtils, or none
+
+    void awake() override;
+    void remapReferences(const CloneMap& map) override;
+
+    void onTriggerEnter2D(Collider2D& other) override { report(other, true); }
+    void onTriggerExit2D(Collider2D& other) override { report(other, false); }
+
+  private:
+    void report(Collider2D& other, bool isEnter);
+};
+
+}  // namespace bw
