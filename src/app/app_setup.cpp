@@ -2,6 +2,7 @@
 
 #include "grownup/grownup_setup.h"
 #include "grownup/rating_control.h"
+#include "music/music_scene.h"
 #include "phone/incoming_call.h"
 #include "phone/phone_scenes.h"
 #include "shell/app.h"
@@ -14,6 +15,7 @@ void registerAllScenes(Engine& engine) {
     registerGrownUp(engine);
     registerRating(engine);
     registerIncomingCall(engine);
+    registerMusicScene(engine);
 }
 
 }  // namespace bw

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "music/player_utils.h"
+#include "music/relay_interfaces.h"
+#include "platform/audio.h"
+#include "platform/audio_clip.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui/button.h"
+#include "shell/activity_control.h"
+
+namespace bw {
+
+// The music composer's controller, on the scene's root object. Notes are dragged from the
+// palette into the slots of the staves' columns (one note a column), lifted again to move or
+// delete them, and played back by the cursor; placement is frozen while the tune plays.
+//
+// The scene's layout: each child of musicLines is a stave; its child 0 is the stave frame,
+// whose children are the column container, the grid-line layer, the progress bar and the
+// cursor holder, in that order. A column's children are its slots ("ActiveZone", box trigger).
+// Palette notes ("HitZone") are named by their note kind.
+class MusicControl : public ActivityControlOf<MusicControl>,
+                     public IControlMoveUtils,
+                     public IControlCollidUtils {
+  public:
+    static constexpr const char* kLevelName = "Music";
+    static constexpr const char* kScreenName = "MusicScreen";
+    static constexpr const char* kPlacedNote = "NoteItem";
+    static constexpr float kColumnPitch = 150.0f;
+    // A column is used only when it starts more than this before the frame's right end.
+    static constexpr float kColumnEndRoom = 120.0f;
+
+    MusicControl() : ActivityControlOf(kLevelName, kScreenName) {}
+    void remapReferences(const CloneMap& map) override;
+
+    // Set with the scene.
+    Ref<PlayerUtils> controlCollid;
+    Ref<GameObject> musicLines;
+    Ref<GameObject> gridLine;
+    Ref<GameObject> noteObj;
+    Ref<GameObject> musicStick;
+    std::vector<Sprite> musicNotes;       // by note kind
+    std::vector<Sprite> buttonPlayImage;  // [0] play, [1] stop
+    std::vector<std::shared_ptr<AudioClip>> musicClip;
+    std::vector<std::shared_ptr<AudioClip>> pickClip;
+    std::vector<std::shared_ptr<AudioClip>> dropClip;
+    std::shared_ptr<AudioClip> bgmAudioClip;
+
+    // The note in hand (a palette note or a lifted placed note) and the slot under it.
+    Ref<Collider2D> hitCollid;
+    Ref<Collider2D> placeCollid;
+    Ref<GameObject> previousLine;  // the column of the placed note lifted last
+    Ref<SpriteRenderer> playerSprite;
+    Ref<CircleCollider2D> playerCollid;
+    Ref<AudioSource> playerAudio;
+    bool animationLock = false;
+    bool enterActiveZone = false;
+    // Per stave, in stave order.
+    std::vector<float> frameWidth;
+    std::vector<Ref<GameObject>> stickParent;
+    std::vector<Ref<GameObject>> musicProgress;
+    // Every note placed during this visit, in order; destroyed ones stay listed.
+    std::vector<Ref<GameObject>> noteObjects;
+    int curNoteIndex = 0;
+    bool isPlaying = false;
+    Ref<Button> playButton;
+
+    void start() override;
+    void SetLineCollider();
+    void clearCache() override;
+
+    void updateStartMove(Vec2 click) override;
+    void updateStayMove(Vec2 click) override;
+    void updateEndMove(Vec2 click, bool isDrag) override;
+    void updateHitCollider(Collider2D& collision, bool isEnter) override;
+    void updateActiveCollider(Collider2D& collision, bool isEnter) override;
+
+    void PlayButton(Button& button);
+    void SetAnimationUnlock();
+
+    // The note kinds every table has an entry for.
+    int kindCount() const;
+    // The kind whose picture this is, or -1.
+    int kindOfPicture(const Sprite& picture) const;
+
+  private:
+    void liftPlacedNote(Collider2D& note);
+    void pickPaletteNote(Collider2D& note);
+    void hover(Collider2D& slot);
+    void clearHover();
+    void placeNote(GameObject& slot);
+    // A release while the tune plays: the carried note goes back where it was.
+    void putBack(GameObject& carried);
+    void playPlayerSound(const std::vector<std::shared_ptr<AudioClip>>& clips, int kind);
+    void showLook(Button& button);
+
+    // Slots the player's trigger overlaps now, oldest first: when the hovered one is left, the
+    // newest of the others is hovered instead.
+    std::vector<Ref<Collider2D>> slotsUnderPlayer_;
+};
+
+// Switches the box triggers of every slot of a column on (free) or off (taken).
+void setColumnFree(GameObject& column, bool free);
+
+}  // namespace bw
