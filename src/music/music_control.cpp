@@ -192,7 +192,7 @@ void MusicControl::updateActiveCollider(Collider2D& collision, bool isEnter) {
         clearHover();
         if (!hitCollid) return;
         for (auto it = slotsUnderPlayer_.rbegin(); it != slotsUnderPlayer_.rend(); ++it)
-            if ((*it)->enabled()) return hover(**it);
+            if (*it && (*it)->enabled()) return hover(**it);
         return;
     }
     if (!hitCollid) return;
