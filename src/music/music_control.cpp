@@ -223,12 +223,16 @@ void MusicControl::clearHover() {
     if (gridLine) gridLine->setActive(false);
 }
 
-void MusicControl::updateEndMove(Vec2, bool) {
+void MusicControl::updateEndMove(Vec2, bool isDrag) {
     GameObject* carried = hitCollid ? &hitCollid->gameObject() : nullptr;
-    if (carried && animationLock) {
+    const bool hovering = enterActiveZone && placeCollid;
+    // A quick tap on a placed note can end before its freed slot reports the finger; a tap
+    // never deletes.
+    const bool tappedInPlace = carried && carried->name() == kPlacedNote && !isDrag && !hovering;
+    if (carried && (animationLock || tappedInPlace)) {
         putBack(*carried);
     } else if (carried) {
-        if (enterActiveZone && placeCollid) placeNote(placeCollid->gameObject());
+        if (hovering) placeNote(placeCollid->gameObject());
         if (gridLine) gridLine->setActive(false);
         if (carried->name() == kPlacedNote)
             engine().destroy(*carried);

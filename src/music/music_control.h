@@ -95,7 +95,7 @@ class MusicControl : public ActivityControlOf<MusicControl>,
     void hover(Collider2D& slot);
     void clearHover();
     void placeNote(GameObject& slot);
-    // A release while the tune plays: the carried note goes back where it was.
+    // A release while the tune plays, or a tap on a placed note: it goes back where it was.
     void putBack(GameObject& carried);
     void playPlayerSound(const std::vector<std::shared_ptr<AudioClip>>& clips, int kind);
     void showLook(Button& button);

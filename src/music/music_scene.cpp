@@ -40,6 +40,8 @@ constexpr const char* kNotesLabel = "MusicNotes";           // note kind n = ent
 constexpr const char* kNoteSoundPrefix = "sounds/music/note_";
 constexpr const char* kPickSound = "sounds/music/pick.ogg";
 constexpr const char* kDropSound = "sounds/music/drop.ogg";
+// The tune is the child's own: it sounds with the effects, not with the background music.
+constexpr const char* kSoundGroup = "Sfx";
 
 // Layout on the 1920 x 1080 design.
 constexpr Vec2 kDesign{1920.0f, 1080.0f};
@@ -185,7 +187,7 @@ GameObject& buildPalette(GameObject& screen, Engine& engine, const MusicControl&
 GameObject& buildNoteTemplate(GameObject& screen) {
     GameObject& note = ui::makePanel(screen, "NoteTemplate", kNoteSize);
     addImage(note, nullptr, false);
-    note.addComponent<AudioSource>();
+    note.addComponent<AudioSource>().outputGroup = kSoundGroup;
     note.setTag(PlayerUtils::kHitZone);
     addBox(note, kNoteSize);
     note.setActive(false);
@@ -220,7 +222,7 @@ PlayerUtils& buildPlayer(GameObject& screen) {
     auto& trigger = player.addComponent<CircleCollider2D>();
     trigger.radius = kPlayerRadius;
     trigger.setEnabled(false);  // on only under a pressing finger
-    player.addComponent<AudioSource>();
+    player.addComponent<AudioSource>().outputGroup = kSoundGroup;
     return player.addComponent<PlayerUtils>();
 }
 

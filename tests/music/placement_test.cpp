@@ -189,6 +189,30 @@ TEST_F(MusicTest, AMovedNoteKeepsItsPictureClipAndDropSound) {
     EXPECT_EQ(placedCount(), 2);
 }
 
+TEST_F(MusicTest, ATapOnAPlacedNoteLeavesItInItsSlot) {
+    MusicControl& c = open();
+    carry(paletteNote(3), slot(0, 4, 1));
+    Ref<GameObject> note = noteIn(slot(0, 4, 1));
+    ASSERT_TRUE(note);
+    // Released in the frame after the press, before the freed slot reports the finger.
+    tap(centreOf(*note), 0);
+    stepFrames(1);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->activeSelf());
+    EXPECT_FALSE(columnFree(column(0, 4)));
+    EXPECT_FALSE(c.hitCollid);
+    EXPECT_FALSE(c.playerSprite->sprite);
+
+    // A slower tap drops it back through its slot.
+    press(centreOf(*note), 0);
+    stepFrames(3);
+    release(centreOf(slot(0, 4, 1)), 0);
+    stepFrames(1);
+    EXPECT_NE(noteIn(slot(0, 4, 1)), nullptr);
+    EXPECT_EQ(placedCount(), 1);
+    EXPECT_FALSE(columnFree(column(0, 4)));
+}
+
 TEST_F(MusicTest, APaletteNoteNamedByNoKindIsNotPickedUp) {
     MusicControl& c = open();
     for (const char* name : {"x", "8", "-1", "", "2.5", "3 "}) {
