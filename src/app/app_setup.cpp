@@ -1,5 +1,6 @@
 #include "app/app_setup.h"
 
+#include "camera/camera_scene.h"
 #include "grownup/grownup_setup.h"
 #include "grownup/rating_control.h"
 #include "music/music_scene.h"
@@ -16,6 +17,7 @@ void registerAllScenes(Engine& engine) {
     registerRating(engine);
     registerIncomingCall(engine);
     registerMusicScene(engine);
+    registerCamera(engine);
 }
 
 }  // namespace bw

@@ -1,0 +1,235 @@
+// The second half of the camera screen: the frame row, the shutter, the capture and the photo
+// animation.
+#include <algorithm>
+#include <charconv>
+
+#include "camera/camera_control.h"
+#include "camera/photo_name.h"
+#include "platform/engine.h"
+#include "platform/imaging.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "shell/common_used.h"
+
+namespace bw {
+
+namespace {
+
+constexpr Vec3 kNoScale{0.0f, 0.0f, 0.0f};
+
+// The number a frame button's name holds, if it is a plain decimal integer.
+std::optional<int> decimal(const std::string& name) {
+    int n = 0;
+    const char* end = name.data() + name.size();
+    auto [at, error] = std::from_chars(name.data(), end, n);
+    if (name.empty() || error != std::errc() || at != end) return std::nullopt;
+    return n;
+}
+
+Image* imageOf(const GameObject* object) {
+    return object ? object->getComponent<Image>() : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- frames
+
+void CameraControl::SelectFrame(Button& button) {
+    const std::string chosen = button.gameObject().name();
+    colourFrameButtons(chosen);
+    Image* frame = imageOf(framePos.get());
+    if (!frame) return;
+    std::optional<int> n = decimal(chosen);
+    if (n && (*n < 0 || *n >= static_cast<int>(cameraFrame.size()))) {
+        logWarning("CameraControl: there is no frame " + chosen + "; showing none");
+        n.reset();
+    }
+    if (n) {
+        frame->color = kWhite;
+        frame->sprite = cameraFrame[static_cast<std::size_t>(*n)];
+    } else {
+        frame->sprite = nullptr;
+        frame->color = kNoFrameColor;
+    }
+}
+
+void CameraControl::colourFrameButtons(const std::string& chosen) {
+    if (!buttonScrollView) return;
+    for (const auto& child : buttonScrollView->children())
+        if (Image* image = imageOf(child.get()))
+            image->color = child->name() == chosen ? kSelectedColor : kWhite;
+}
+
+// ---------------------------------------------------------------- the shutter
+
+void CameraControl::TakePhotoButton() {
+    if (cameraLock) return;
+    cameraLock = true;
+    setShutterLook(1);
+    startRoutine(CaptureScreen());
+}
+
+void CameraControl::setShutterLook(std::size_t look) {
+    Image* image = imageOf(buttonCamera.get());
+    if (image && look < buttonSprite.size()) image->sprite = buttonSprite[look];
+}
+
+Routine CameraControl::CaptureScreen() {
+    const std::string fileName =
+        photoFileName(engine().clock().localNow(), CommonUsed::getLanguage());
+    if (buttonCamera) buttonCamera->setActive(false);
+    if (UIPanel) UIPanel->setActive(false);
+    co_await endOfFrame();  // this frame is drawn without the controls
+
+    PixelBuffer photo = readPhotoRegion();
+    setStatus(std::string("Gallery permission in android : ") + permission::kWriteExternalStorage);
+    savePhoto(photo, fileName);
+
+    tex = photo.width > 0 ? Picture::fromPixels("CameraPhoto", std::move(photo)) : nullptr;
+    if (Image* shown = thumbnailPhoto()) shown->sprite = tex;
+
+    if (buttonCamera) buttonCamera->setActive(true);
+    if (UIPanel) UIPanel->setActive(true);
+    if (GameObject* light = flash()) light->setActive(true);
+    if (shutterAudioSource && shutterClip) shutterAudioSource->playOneShot(shutterClip);
+    SnapPhoto();
+}
+
+PixelBuffer CameraControl::readPhotoRegion() {
+    FrameReader* reader = engine().frameReader();
+    if (!reader || !rectTransformPhoto) {
+        logWarning("CameraControl: nothing draws the screen; the photo is empty");
+        return {};
+    }
+    // The region as it stands on screen, whatever scales and moves it; the reader cuts it to
+    // the screen and logs when nothing is left.
+    const auto corners = rectTransformPhoto->worldCorners();
+    Vec2 low = corners[0], high = corners[0];
+    for (const Vec2& c : corners) {
+        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    PixelBuffer photo = reader->readCanvasRect({low.x, low.y, high.x - low.x, high.y - low.y});
+    // A photo has no see-through parts.
+    for (std::size_t i = 3; i < photo.rgba.size(); i += 4)
+        photo.rgba[i] = 255;
+    return photo;
+}
+
+void CameraControl::savePhoto(const PixelBuffer& photo, const std::string& fileName) {
+    const std::string storage = permission::kWriteExternalStorage;
+    if (!engine().services().permissions->hasPermission(storage)) {
+        setStatus("Cannot save photo to android : " + storage);
+        return;
+    }
+    setStatus("Save photo to android : " + storage);
+    // Both failures were logged where they happened, once.
+    if (photo.width <= 0 || photo.height <= 0) {
+        setStatus("Photo not saved: nothing of it is on screen");
+        return;
+    }
+    if (!engine().services().gallery->savePng(kAlbum, fileName, photo))
+        setStatus("Photo not saved: " + fileName);
+}
+
+// ---------------------------------------------------------------- the photo animation
+
+GameObject* CameraControl::flash() const {
+    return cameraAnim ? cameraAnim->child(0) : nullptr;
+}
+
+GameObject* CameraControl::thumbnail() const {
+    return cameraAnim ? cameraAnim->child(1) : nullptr;
+}
+
+Image* CameraControl::thumbnailPhoto() const {
+    GameObject* frame = thumbnail();
+    return imageOf(frame ? frame->child(0) : nullptr);
+}
+
+void CameraControl::SnapPhoto() {
+    cancelInvoke("SnapPhoto");
+    Image* light = imageOf(flash());
+    if (light) light->color = lerp(kClear, kWhite, clamp01(animationCount));
+    if (animationDirec) {
+        animationCount += kFlashStep;
+        if (animationCount > 1.0f) {
+            animationCount = 1.0f;
+            animationDirec = false;
+        }
+        invoke("SnapPhoto", kFlashStepSeconds);
+        return;
+    }
+    animationCount -= kFlashStep;
+    if (animationCount >= 0.0f) {
+        invoke("SnapPhoto", kFlashStepSeconds);
+        return;
+    }
+    animationDirec = true;
+    animationCount = 0.0f;
+    if (light) light->color = kFlashRestColor;
+    invoke("scaleUpAnimation", kGrowPause);
+}
+
+void CameraControl::scaleUpAnimation() {
+    cancelInvoke("scaleUpAnimation");
+    GameObject* frame = thumbnail();
+    if (frame) frame->setLocalScale(lerp(kNoScale, kThumbnailScale, clamp01(animationCoun)));
+    const float dt = engine().clock().deltaTime();
+    animationCoun += speed * dt;
+    if (animationCoun > 1.0f) {
+        animationCoun = 0.0f;
+        if (frame) frame->setLocalScale(kThumbnailScale);
+        invoke("moveRightDownAnim", kFlyPause);
+        return;
+    }
+    if (frame) frame->setActive(true);
+    invoke("scaleUpAnimation", dt);
+}
+
+void CameraControl::moveRightDownAnim() {
+    cancelInvoke("moveRightDownAnim");
+    GameObject* frame = thumbnail();
+    GameObject* area = cameraAnim ? cameraAnim->parent() : nullptr;
+    // The bottom-right corner of the animation's area, as its offsets tell it.
+    const Vec3 corner =
+        area ? Vec3{area->offsetMax().x, area->offsetMin().y, 1.0f} : Vec3{0.0f, 0.0f, 1.0f};
+    const GameObject* light = flash();
+    const Vec3 from = light ? light->localPosition() : Vec3{};
+    const float t = clamp01(animationCoun);
+    if (frame) {
+        frame->setLocalPosition(lerp(from, corner, t));
+        frame->setLocalScale(lerp(kThumbnailScale, kNoScale, t));
+    }
+    const float dt = engine().clock().deltaTime();
+    animationCoun += speed * dt;
+    if (animationCoun > 1.0f) {
+        animationCoun = 0.0f;
+        if (frame) {
+            frame->setLocalScale(kNoScale);
+            frame->setLocalPosition(corner);
+        }
+        invoke("resetScene", kResetPause);
+        return;
+    }
+    invoke("moveRightDownAnim", dt);
+}
+
+void CameraControl::resetScene() {
+    if (GameObject* frame = thumbnail()) {
+        frame->setActive(false);
+        frame->setLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+    if (GameObject* light = flash()) {
+        light->setActive(false);
+        if (Image* image = imageOf(light)) image->color = kClear;
+    }
+    setShutterLook(0);
+    if (tex) {
+        if (Image* shown = thumbnailPhoto()) shown->sprite = nullptr;
+        tex.reset();
+    }
+    cameraLock = false;
+}
+
+}  // namespace bw
