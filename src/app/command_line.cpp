@@ -35,6 +35,9 @@ const char* const kHelp = R"(Usage: bindlewick [options]
   --start-scene NAME      open NAME instead of the home screen after start-up
   --fullscreen            start full screen (F11 toggles)
   --size WxH              window size in pixels (default 1280x720, headless 960x540)
+  --camera DEVICE|test|none
+                          the camera: a video device (/dev/video2 or video2), the moving
+                          test picture (the default of headless runs) or none
   --version               print the version
   --help                  this text
 )";
@@ -106,6 +109,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 if (x == std::string::npos) throw std::invalid_argument("--size takes WxH");
                 o.width = positive(v.substr(0, x), a);
                 o.height = positive(v.substr(x + 1), a);
+            } else if (a == "--camera") {
+                auto camera = parseCameraChoice(need("DEVICE, test or none"));
+                if (!camera) throw std::invalid_argument("--camera takes DEVICE, test or none");
+                o.camera = *camera;
             } else {
                 throw std::invalid_argument("unknown option " + a);
             }
@@ -124,7 +131,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 Services servicesFor(const CommandLine& options, const std::filesystem::path& dataDir) {
-    return options.automated() ? makeHeadlessServices(dataDir) : makeDesktopServices(dataDir);
+    return options.automated() ? makeHeadlessServices(dataDir, options.camera)
+                               : makeAppServices(dataDir, options.camera);
 }
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_services.h"
 #include "platform/services.h"
 
 namespace bw {
@@ -27,6 +28,7 @@ struct CommandLine {
     bool fullscreen = false;
     int width = 0;  // 0: 1280 x 720 with a window, 960 x 540 headless (software drawing)
     int height = 0;
+    CameraChoice camera;
 
     // Scripts, tours and monkeys never hand anything to the desktop (links, photos), even
     // with a window: they run on the headless services.

@@ -167,6 +167,42 @@ TEST_F(DeviceTest, FakeCameraStreamsShowAMovingPatternAndRecordTheirLife) {
     EXPECT_EQ(cameras.openRequests()[1].width, 320);
 }
 
+TEST_F(DeviceTest, FakeCamerasFailAsRealOnesDo) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    FakeCameraService cameras;
+    cameras.setDevices({{"Back", false}});
+    cameras.setOpenFails(true);
+    EXPECT_EQ(cameras.openStream("Back"), nullptr);
+    EXPECT_EQ(capture.count("busy"), 1);
+
+    cameras.setOpenFails(false);
+    cameras.setPlayFails(true);
+    auto mute = cameras.openStream("Back");
+    ASSERT_NE(mute, nullptr);
+    mute->play();
+    EXPECT_FALSE(mute->isPlaying());
+
+    cameras.setPlayFails(false);
+    cameras.setSizeAfterFrames(2);
+    auto stream = cameras.openStream("Back");
+    stream->play();
+    CameraFrame frame;
+    EXPECT_EQ(stream->width(), 0);
+    ASSERT_TRUE(stream->latestFrame(frame));
+    ASSERT_TRUE(stream->latestFrame(frame));
+    EXPECT_EQ(stream->width(), 640);
+    EXPECT_EQ(stream->height(), 480);
+
+    cameras.unplug();
+    EXPECT_TRUE(cameras.devices().empty());
+    EXPECT_FALSE(stream->isPlaying());
+    stream->play();  // gone for good
+    EXPECT_FALSE(stream->isPlaying());
+    EXPECT_EQ(capture.count("went away"), 1);
+    EXPECT_TRUE(cameras.streams().back()->failed);
+    EXPECT_EQ(cameras.playingStreams(), 0);
+}
+
 TEST_F(DeviceTest, GalleriesWritePngsWithFreeNamesAndRefuseBadInput) {
     LogCapture capture(LogCapture::Echo::Quiet);
     RecordingGallery gallery(dir_ / "Pictures");
@@ -252,33 +288,75 @@ TEST_F(DeviceTest, ReviewClientsAnswerAsTheyShould) {
     EXPECT_EQ(steps.back(), "quota");
 }
 
-TEST_F(DeviceTest, DesktopWithoutCamerasListsNoneAndGrantsOnlyStorage) {
+TEST_F(DeviceTest, DesktopCameraPermissionRefusesOnlyWhenEveryWebcamRefuses) {
+    // Nodes that are no camera: a plain file (no capture ioctl) and a folder (does not open).
     std::ofstream(dir_ / "video0") << "not a device";
     std::filesystem::create_directory(dir_ / "video1");
+    std::ofstream(dir_ / "videos") << "not a node name";
     LogCapture capture(LogCapture::Echo::Quiet);
+    EXPECT_EQ(V4l2Nodes(dir_).paths(),
+              (std::vector<std::filesystem::path>{dir_ / "video0", dir_ / "video1"}));
+    EXPECT_EQ(probeVideoNode(dir_ / "video0"), VideoNodeAccess::Other);
+    EXPECT_EQ(probeVideoNode(dir_ / "video1"), VideoNodeAccess::Other);
     V4l2CameraService cameras(dir_);
     EXPECT_TRUE(cameras.devices().empty());
     EXPECT_EQ(cameras.openStream("Integrated Camera"), nullptr);
     EXPECT_EQ(capture.count("Camera not found"), 1);
 
-    DesktopPermissions permissions(dir_);
-    EXPECT_FALSE(permissions.hasPermission(permission::kCamera));
-    EXPECT_TRUE(permissions.hasPermission(permission::kWriteExternalStorage));
-    EXPECT_FALSE(permissions.hasPermission("android.permission.RECORD_AUDIO"));
-    std::vector<std::string> answers;
-    Permissions::Callbacks callbacks{
-        [&](const std::string& n) { answers.push_back("granted " + n); },
-        [&](const std::string& n) { answers.push_back("denied " + n); },
-        {}};
-    permissions.requestPermission(permission::kCamera, callbacks);
-    permissions.requestPermission(permission::kWriteExternalStorage, callbacks);
-    EXPECT_EQ(answers, (std::vector<std::string>{
-                           std::string("denied ") + permission::kCamera,
-                           std::string("granted ") + permission::kWriteExternalStorage}));
+    // No camera at all refuses nothing: the screen shows its placeholder without dialogues.
+    const auto album = dir_ / "Pictures" / "Bindlewick";
+    for (const auto& folder : {dir_, dir_ / "empty"}) {
+        DesktopPermissions permissions(V4l2Nodes(folder), album);
+        EXPECT_TRUE(permissions.hasPermission(permission::kCamera)) << folder;
+    }
+    EXPECT_TRUE(DesktopPermissions(std::nullopt, album).hasPermission(permission::kCamera));
+    EXPECT_FALSE(
+        DesktopPermissions(std::nullopt, album).hasPermission("android.permission.RECORD_AUDIO"));
 
-    // The machine's own cameras: whatever there is, listing and permission agree.
+    using A = VideoNodeAccess;
+    struct Case {
+        std::vector<A> nodes;
+        bool permitted;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{A::Other}, true}, Case{{A::Capture}, true},
+                          Case{{A::Refused}, false}, Case{{A::Other, A::Refused}, false},
+                          Case{{A::Refused, A::Capture}, true}})
+        EXPECT_EQ(cameraPermitted(c.nodes), c.permitted) << c.nodes.size() << " nodes";
+
+    // One chosen device: only it is looked at, and only while it exists.
+    EXPECT_TRUE(V4l2Nodes::device(dir_ / "video7").paths().empty());
+    EXPECT_EQ(V4l2Nodes::device(dir_ / "video1").paths(),
+              std::vector<std::filesystem::path>{dir_ / "video1"});
+
+    // The machine's own webcams: any listed one grants the camera.
     V4l2CameraService real;
-    EXPECT_EQ(DesktopPermissions().hasPermission(permission::kCamera), !real.devices().empty());
+    if (!real.devices().empty()) {
+        EXPECT_TRUE(DesktopPermissions(V4l2Nodes(), album).hasPermission(permission::kCamera));
+    }
+}
+
+TEST_F(DeviceTest, DesktopStorageIsGrantedWhenTheAlbumCanBeWritten) {
+    std::ofstream(dir_ / "file") << "a file where a folder should be";
+    struct Case {
+        std::filesystem::path album;
+        bool writable;
+    };
+    for (const Case& c : {Case{dir_ / "Pictures" / "Bindlewick", true}, Case{dir_, true},
+                          Case{dir_ / "file" / "Bindlewick", false}, Case{dir_ / "file", false}}) {
+        EXPECT_EQ(albumWritable(c.album), c.writable) << c.album;
+        DesktopPermissions permissions(std::nullopt, c.album);
+        std::vector<std::string> answers;
+        permissions.requestPermission(
+            permission::kWriteExternalStorage,
+            {[&](const std::string& n) { answers.push_back("granted " + n); },
+             [&](const std::string& n) { answers.push_back("denied " + n); },
+             {}});
+        EXPECT_EQ(answers,
+                  std::vector<std::string>{(c.writable ? "granted " : "denied ") +
+                                           std::string(permission::kWriteExternalStorage)});
+    }
+    // Asking creates nothing.
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Pictures"));
 }
 
 TEST_F(DeviceTest, DesktopInfoAndLanguage) {
@@ -340,6 +418,34 @@ TEST_F(DeviceTest, HeadlessServicesKeepEverythingInTheDataFolder) {
     EXPECT_TRUE(capture.contains("https://example.com/other-app"));
     EXPECT_TRUE(capture.contains("Photo.png"));
     EXPECT_TRUE(capture.contains("review"));
+
+    struct Choice {
+        const char* value;
+        CameraChoice::Kind kind;
+        const char* device;
+    };
+    for (const Choice& c :
+         {Choice{"test", CameraChoice::Kind::Test, ""},
+          Choice{"none", CameraChoice::Kind::None, ""},
+          Choice{"video2", CameraChoice::Kind::Device, "/dev/video2"},
+          Choice{"/dev/v4l/by-id/cam", CameraChoice::Kind::Device, "/dev/v4l/by-id/cam"}}) {
+        auto choice = parseCameraChoice(c.value);
+        ASSERT_TRUE(choice) << c.value;
+        EXPECT_EQ(choice->kind, c.kind) << c.value;
+        EXPECT_EQ(choice->device, std::filesystem::path(c.device)) << c.value;
+    }
+    EXPECT_FALSE(parseCameraChoice(""));
+    const std::vector<CameraDevice> testCamera{{kTestCameraName, false}};
+    EXPECT_EQ(makeHeadlessServices(dir_).cameras->devices(), testCamera);
+    Services none = makeHeadlessServices(dir_, {CameraChoice::Kind::None, {}});
+    EXPECT_TRUE(none.cameras->devices().empty());
+    EXPECT_TRUE(none.permissions->hasPermission(permission::kCamera));
+    Services missing = makeHeadlessServices(dir_, {CameraChoice::Kind::Device, dir_ / "video9"});
+    EXPECT_NE(dynamic_cast<V4l2CameraService*>(missing.cameras.get()), nullptr);
+    EXPECT_TRUE(missing.cameras->devices().empty());
+    EXPECT_TRUE(missing.permissions->hasPermission(permission::kCamera));
+    EXPECT_TRUE(missing.permissions->hasPermission(permission::kWriteExternalStorage));
+    EXPECT_TRUE(capture.contains("video9: no such device"));
 
     Services fakes = makeFakeServices(dir_);
     EXPECT_EQ(fakes.settings->getInt("Music", 1), 0);

@@ -9,15 +9,20 @@ namespace {
 
 class FakeCameraStream : public CameraStream {
   public:
-    explicit FakeCameraStream(std::shared_ptr<FakeCameraService::StreamState> state)
-        : state_(std::move(state)) {}
+    FakeCameraStream(std::shared_ptr<FakeCameraService::StreamState> state, bool playFails,
+                     int sizeAfterFrames)
+        : state_(std::move(state)), playFails_(playFails), sizeAfterFrames_(sizeAfterFrames) {}
     ~FakeCameraStream() override {
         stop();
         state_->destroyed = true;
     }
 
     void play() override {
-        if (state_->playing) return;
+        if (state_->playing || state_->failed) return;
+        if (playFails_) {
+            logError("Camera " + state_->name + ": cannot start the stream");
+            return;
+        }
         state_->playing = true;
         ++state_->plays;
     }
@@ -27,8 +32,8 @@ class FakeCameraStream : public CameraStream {
         ++state_->stops;
     }
     bool isPlaying() const override { return state_->playing; }
-    int width() const override { return state_->width; }
-    int height() const override { return state_->height; }
+    int width() const override { return sized() ? state_->width : 0; }
+    int height() const override { return sized() ? state_->height : 0; }
     bool isVerticallyMirrored() const override { return state_->mirrored; }
     int rotationAngle() const override { return state_->angle; }
     std::uint64_t frameCounter() const override { return counter_; }
@@ -61,7 +66,11 @@ class FakeCameraStream : public CameraStream {
     }
 
   private:
+    bool sized() const { return counter_ >= static_cast<std::uint64_t>(sizeAfterFrames_); }
+
     std::shared_ptr<FakeCameraService::StreamState> state_;
+    bool playFails_;
+    int sizeAfterFrames_;
     std::uint64_t counter_ = 0;
 };
 
@@ -80,6 +89,10 @@ std::unique_ptr<CameraStream> FakeCameraService::openStream(const std::string& n
         logError("Camera not found: " + name);
         return nullptr;
     }
+    if (openFails_) {
+        logError("Camera " + name + ": cannot open it: busy");
+        return nullptr;
+    }
     auto state = std::make_shared<StreamState>();
     state->name = name;
     state->width = width_ > 0 ? width_ : (width > 0 ? width : 640);
@@ -87,7 +100,7 @@ std::unique_ptr<CameraStream> FakeCameraService::openStream(const std::string& n
     state->mirrored = mirrored_;
     state->angle = angle_;
     streams_.push_back(state);
-    return std::make_unique<FakeCameraStream>(std::move(state));
+    return std::make_unique<FakeCameraStream>(std::move(state), playFails_, sizeAfterFrames_);
 }
 
 void FakeCameraService::setDevices(std::vector<CameraDevice> devices) {
@@ -105,9 +118,33 @@ const std::vector<FakeCameraService::OpenRequest>& FakeCameraService::openReques
     return requests_;
 }
 
-const std::vector<std::shared_ptr<const FakeCameraService::StreamState>>&
-FakeCameraService::streams() const {
-    return streams_;
+void FakeCameraService::setOpenFails(bool fails) {
+    openFails_ = fails;
+}
+
+void FakeCameraService::setPlayFails(bool fails) {
+    playFails_ = fails;
+}
+
+void FakeCameraService::setSizeAfterFrames(int frames) {
+    sizeAfterFrames_ = frames;
+}
+
+void FakeCameraService::unplug() {
+    devices_.clear();
+    for (auto& s : streams_) {
+        if (s->destroyed || s->failed) continue;
+        s->failed = true;
+        if (s->playing) {
+            s->playing = false;
+            logError("Camera " + s->name + ": the device went away");
+        }
+    }
+}
+
+std::vector<std::shared_ptr<const FakeCameraService::StreamState>> FakeCameraService::streams()
+    const {
+    return {streams_.begin(), streams_.end()};
 }
 
 int FakeCameraService::playingStreams() const {

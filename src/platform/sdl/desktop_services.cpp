@@ -71,18 +71,46 @@ bool DesktopUrlOpener::openUrl(const std::string& url) {
     return true;
 }
 
-DesktopPermissions::DesktopPermissions(std::filesystem::path deviceFolder)
-    : deviceFolder_(std::move(deviceFolder)) {}
+bool cameraPermitted(const std::vector<VideoNodeAccess>& nodes) {
+    auto has = [&nodes](VideoNodeAccess a) {
+        return std::find(nodes.begin(), nodes.end(), a) != nodes.end();
+    };
+    return has(VideoNodeAccess::Capture) || !has(VideoNodeAccess::Refused);
+}
+
+bool albumWritable(const std::filesystem::path& albumFolder) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(albumFolder, ec);
+    if (ec) return false;
+    while (!std::filesystem::exists(folder, ec)) {
+        if (ec || !folder.has_parent_path() || folder.parent_path() == folder) return false;
+        folder = folder.parent_path();
+    }
+    return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+DesktopPermissions::DesktopPermissions(std::optional<V4l2Nodes> cameras,
+                                       std::filesystem::path albumFolder)
+    : cameras_(std::move(cameras)), albumFolder_(std::move(albumFolder)) {}
+
+DesktopPermissions::DesktopPermissions()
+    : DesktopPermissions(V4l2Nodes(), userPicturesFolder() / kGalleryAlbum) {}
 
 bool DesktopPermissions::hasPermission(const std::string& name) {
-    if (name == permission::kCamera) return !listV4l2Devices(deviceFolder_).empty();
-    if (name == permission::kWriteExternalStorage) return true;
+    if (name == permission::kCamera) {
+        if (!cameras_) return true;
+        std::vector<VideoNodeAccess> nodes;
+        for (const auto& node : cameras_->paths())
+            nodes.push_back(probeVideoNode(node));
+        return cameraPermitted(nodes);
+    }
+    if (name == permission::kWriteExternalStorage) return albumWritable(albumFolder_);
     return false;
 }
 
 void DesktopPermissions::requestPermission(const std::string& name, Callbacks callbacks) {
     // Nobody to ask: the answer is what the machine allows right now, and asking again later
-    // may give another (a camera plugged in).
+    // may give another (a camera plugged in, a folder made writable).
     if (hasPermission(name)) {
         if (callbacks.granted) callbacks.granted(name);
     } else if (callbacks.denied) {

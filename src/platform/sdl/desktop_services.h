@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,52 @@ class DesktopUrlOpener : public UrlOpener {
     bool openUrl(const std::string& url) override;
 };
 
-// A desktop asks no one: the camera is granted when a capture device can be opened, storage
-// always. Callbacks run before requestPermission returns.
+// Where the desktop looks for webcams: every /dev/video* node of a folder, or one device.
+class V4l2Nodes {
+  public:
+    V4l2Nodes(std::filesystem::path folder = "/dev");  // NOLINT: a folder reads as its nodes
+    static V4l2Nodes device(std::filesystem::path node);
+    // The nodes that exist, in number order.
+    std::vector<std::filesystem::path> paths() const;
+
+  private:
+    std::filesystem::path folder_;
+    std::optional<std::filesystem::path> device_;
+};
+
+// What opening a video node tells.
+enum class VideoNodeAccess {
+    Capture,  // a camera this user can use now
+    Other,    // no camera: metadata or output nodes, stale nodes, not a device at all
+    Refused,  // a device this user may not use now: no rights, or busy with another program
+};
+VideoNodeAccess probeVideoNode(const std::filesystem::path& node);
+
+// The desktop's answer to the camera permission: refused only when there are video nodes and
+// none of them can be used. With no camera at all there is nothing to refuse, so the screen
+// shows its placeholder without asking anyone.
+bool cameraPermitted(const std::vector<VideoNodeAccess>& nodes);
+
+// Whether photos can be written into the album folder: the folder, or the nearest folder above
+// it that exists, is a writable directory. Nothing is created to find out.
+bool albumWritable(const std::filesystem::path& albumFolder);
+
+// The album the app saves its photos and paintings into.
+inline constexpr const char* kGalleryAlbum = "Bindlewick";
+
+// A desktop asks no one: the camera is granted unless every webcam there is refuses to open
+// (always granted without webcam nodes to look at, for the test camera or none), storage when
+// the album folder can be written. Callbacks run before requestPermission returns.
 class DesktopPermissions : public Permissions {
   public:
-    explicit DesktopPermissions(std::filesystem::path deviceFolder = "/dev");
+    DesktopPermissions(std::optional<V4l2Nodes> cameras, std::filesystem::path albumFolder);
+    DesktopPermissions();  // the webcams under /dev and the album in the user's Pictures
     bool hasPermission(const std::string& name) override;
     void requestPermission(const std::string& name, Callbacks callbacks) override;
 
   private:
-    std::filesystem::path deviceFolder_;
+    std::optional<V4l2Nodes> cameras_;
+    std::filesystem::path albumFolder_;
 };
 
 // A video capture node found under the device folder.
@@ -32,20 +69,20 @@ struct V4l2Device {
     std::string name;  // the driver's card name, made unique
     std::filesystem::path path;
 };
-// Capture-capable /dev/video* nodes that can be opened, in number order; empty without any.
-std::vector<V4l2Device> listV4l2Devices(const std::filesystem::path& deviceFolder = "/dev");
+// Capture-capable nodes that can be opened, in number order; empty without any.
+std::vector<V4l2Device> listV4l2Devices(const V4l2Nodes& nodes = V4l2Nodes());
 
 // Webcams through libv4l2, converted to RGB24 and handed out as RGBA. Every stream reads its
 // device on a thread of its own while it plays.
 class V4l2CameraService : public CameraService {
   public:
-    explicit V4l2CameraService(std::filesystem::path deviceFolder = "/dev");
+    explicit V4l2CameraService(V4l2Nodes nodes = V4l2Nodes());
     std::vector<CameraDevice> devices() override;
     std::unique_ptr<CameraStream> openStream(const std::string& name, int width = 0,
                                              int height = 0) override;
 
   private:
-    std::filesystem::path deviceFolder_;
+    V4l2Nodes nodes_;
 };
 
 // Saves into an album folder under the user's Pictures folder.

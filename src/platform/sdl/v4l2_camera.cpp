@@ -22,6 +22,33 @@ namespace {
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 
+// The nodes this process streams from: they are busy because of us, which refuses nothing.
+class OwnNodes {
+  public:
+    void add(const std::filesystem::path& node) {
+        std::lock_guard lock(mutex_);
+        ++held_[node.string()];
+    }
+    void remove(const std::filesystem::path& node) {
+        std::lock_guard lock(mutex_);
+        auto it = held_.find(node.string());
+        if (it != held_.end() && --it->second <= 0) held_.erase(it);
+    }
+    bool holds(const std::filesystem::path& node) const {
+        std::lock_guard lock(mutex_);
+        return held_.count(node.string()) != 0;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::map<std::string, int> held_;
+};
+
+OwnNodes& ownNodes() {
+    static OwnNodes nodes;
+    return nodes;
+}
+
 int xioctl(int fd, unsigned long request, void* arg) {
     int rc;
     do {
@@ -49,6 +76,7 @@ class V4l2Stream : public CameraStream {
                      std::strerror(errno));
             return false;
         }
+        ownNodes().add(device_);
         v4l2_format fmt{};
         fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         fmt.fmt.pix.width =
@@ -57,8 +85,16 @@ class V4l2Stream : public CameraStream {
             static_cast<__u32>(requestedHeight_ > 0 ? requestedHeight_ : kDefaultHeight);
         fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
         fmt.fmt.pix.field = V4L2_FIELD_ANY;
-        if (xioctl(fd_, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24 ||
-            fmt.fmt.pix.width == 0 || fmt.fmt.pix.height == 0) {
+        if (xioctl(fd_, VIDIOC_S_FMT, &fmt) != 0) {
+            logError("Camera " + name_ +
+                     (errno == EBUSY ? " is busy: another program uses it"
+                                     : ": cannot set its picture format: " +
+                                           std::string(std::strerror(errno))));
+            closeDevice();
+            return false;
+        }
+        if (fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24 || fmt.fmt.pix.width == 0 ||
+            fmt.fmt.pix.height == 0) {
             logError("Camera " + name_ + ": cannot deliver RGB24 frames");
             closeDevice();
             return false;
@@ -106,8 +142,10 @@ class V4l2Stream : public CameraStream {
 
   private:
     void closeDevice() {
-        if (fd_ >= 0) v4l2_close(fd_);
+        if (fd_ < 0) return;
+        v4l2_close(fd_);
         fd_ = -1;
+        ownNodes().remove(device_);
     }
 
     void readLoop() {
@@ -188,31 +226,73 @@ int videoNumber(const std::string& name) {
     return std::stoi(name.substr(5));
 }
 
-}  // namespace
-
-std::vector<V4l2Device> listV4l2Devices(const std::filesystem::path& deviceFolder) {
-    std::map<int, std::filesystem::path> nodes;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(deviceFolder, ec)) {
-        const int number = videoNumber(entry.path().filename().string());
-        if (number >= 0) nodes[number] = entry.path();
+// Opens the node the plain way (enough to ask what it is, without libv4l2's set-up) and, for a
+// camera, sets the format it already has: another program streaming from it answers busy.
+VideoNodeAccess probe(const std::filesystem::path& node, std::string& cardName) {
+    const int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const bool refused = errno == EACCES || errno == EPERM || errno == EBUSY;
+        return refused ? VideoNodeAccess::Refused : VideoNodeAccess::Other;
     }
-    std::vector<V4l2Device> devices;
-    std::map<std::string, int> seen;
-    for (const auto& [number, path] : nodes) {
-        // Plain open and ioctl: enough to ask what the node is, without libv4l2's set-up.
-        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        v4l2_capability cap{};
-        const bool ok = ::ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
-        ::close(fd);
-        if (!ok) continue;
+    VideoNodeAccess access = VideoNodeAccess::Other;
+    v4l2_capability cap{};
+    if (::ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0) {
         const __u32 caps =
             (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
         // Metadata and output nodes of the same camera are no use as a picture.
-        if (!(caps & V4L2_CAP_VIDEO_CAPTURE)) continue;
-        std::string name(reinterpret_cast<const char*>(cap.card),
-                         strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card));
+        if (caps & V4L2_CAP_VIDEO_CAPTURE) {
+            access = VideoNodeAccess::Capture;
+            cardName.assign(reinterpret_cast<const char*>(cap.card),
+                            strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card));
+            v4l2_format fmt{};
+            fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+            if (!ownNodes().holds(node) && ::ioctl(fd, VIDIOC_G_FMT, &fmt) == 0 &&
+                ::ioctl(fd, VIDIOC_S_FMT, &fmt) != 0 && errno == EBUSY)
+                access = VideoNodeAccess::Refused;
+        }
+    }
+    ::close(fd);
+    return access;
+}
+
+}  // namespace
+
+V4l2Nodes::V4l2Nodes(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+V4l2Nodes V4l2Nodes::device(std::filesystem::path node) {
+    V4l2Nodes nodes(node.parent_path());
+    nodes.device_ = std::move(node);
+    return nodes;
+}
+
+std::vector<std::filesystem::path> V4l2Nodes::paths() const {
+    std::error_code ec;
+    if (device_) {
+        if (std::filesystem::exists(*device_, ec)) return {*device_};
+        return {};
+    }
+    std::map<int, std::filesystem::path> nodes;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const int number = videoNumber(entry.path().filename().string());
+        if (number >= 0) nodes[number] = entry.path();
+    }
+    std::vector<std::filesystem::path> paths;
+    for (auto& [number, path] : nodes)
+        paths.push_back(std::move(path));
+    return paths;
+}
+
+VideoNodeAccess probeVideoNode(const std::filesystem::path& node) {
+    std::string name;
+    return probe(node, name);
+}
+
+std::vector<V4l2Device> listV4l2Devices(const V4l2Nodes& nodes) {
+    std::vector<V4l2Device> devices;
+    std::map<std::string, int> seen;
+    for (const auto& path : nodes.paths()) {
+        std::string name;
+        if (probe(path, name) != VideoNodeAccess::Capture) continue;
         if (name.empty()) name = path.filename().string();
         if (seen[name]++ > 0) name += " (" + path.filename().string() + ")";
         devices.push_back({name, path});
@@ -220,20 +300,19 @@ std::vector<V4l2Device> listV4l2Devices(const std::filesystem::path& deviceFolde
     return devices;
 }
 
-V4l2CameraService::V4l2CameraService(std::filesystem::path deviceFolder)
-    : deviceFolder_(std::move(deviceFolder)) {}
+V4l2CameraService::V4l2CameraService(V4l2Nodes nodes) : nodes_(std::move(nodes)) {}
 
 std::vector<CameraDevice> V4l2CameraService::devices() {
     std::vector<CameraDevice> result;
     // Desktop webcams look at the person in front of the screen.
-    for (const auto& d : listV4l2Devices(deviceFolder_))
+    for (const auto& d : listV4l2Devices(nodes_))
         result.push_back({d.name, true});
     return result;
 }
 
 std::unique_ptr<CameraStream> V4l2CameraService::openStream(const std::string& name, int width,
                                                             int height) {
-    for (const auto& d : listV4l2Devices(deviceFolder_)) {
+    for (const auto& d : listV4l2Devices(nodes_)) {
         if (d.name != name) continue;
         auto stream = std::make_unique<V4l2Stream>(d.path, d.name, width, height);
         if (!stream->open()) return nullptr;
