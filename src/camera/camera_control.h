@@ -93,8 +93,8 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
 
     // The note for a grown-up where the device has no settings page to send them to.
     Ref<GameObject> cameraHelpPanel;
+    // Holds the shutter sound.
     Ref<AudioSource> shutterAudioSource;
-    std::shared_ptr<AudioClip> shutterClip;
 
     void start() override;
     void update() override;

@@ -91,7 +91,7 @@ Routine CameraControl::CaptureScreen() {
     if (buttonCamera) buttonCamera->setActive(true);
     if (UIPanel) UIPanel->setActive(true);
     if (GameObject* light = flash()) light->setActive(true);
-    if (shutterAudioSource && shutterClip) shutterAudioSource->playOneShot(shutterClip);
+    if (shutterAudioSource) shutterAudioSource->play();
     SnapPhoto();
 }
 

@@ -133,7 +133,9 @@ GameObject& buildPhotoRegion(GameObject& screen, Engine& engine, CameraControl& 
 
     GameObject& preview = ui::makePanel(area, "DeviceCamera", kPhotoSize);
     plainImage(preview, nullptr);
-    preview.addComponent<AspectRatioFitter>().mode = AspectRatioFitter::Mode::WidthControlsHeight;
+    auto& fitter = preview.addComponent<AspectRatioFitter>();
+    fitter.mode = AspectRatioFitter::Mode::WidthControlsHeight;
+    fitter.aspectRatio = kPhotoSize.x / kPhotoSize.y;  // until the stream tells its own
     preview.setActive(false);
     control.deviceCameraPos = &preview;
 
@@ -153,8 +155,9 @@ GameObject& buildShutter(GameObject& screen, Engine& engine, CameraControl& cont
     control.buttonCamera = &shutter;
 
     GameObject& audio = screen.addChild("ShutterAudio");
-    control.shutterAudioSource = &audio.addComponent<AudioSource>();
-    control.shutterClip = engine.assets().clip(kShutterSound);
+    auto& sound = audio.addComponent<AudioSource>();
+    sound.setClip(engine.assets().clip(kShutterSound));
+    control.shutterAudioSource = &sound;
     return shutter;
 }
 
