@@ -39,7 +39,9 @@ class SlowPermissions : public Permissions {
 
 class CameraStartTest : public testing::CameraTest {
   protected:
-    AspectRatioFitter& fitter() { return *object("DeviceCamera").getComponent<AspectRatioFitter>(); }
+    AspectRatioFitter& fitter() {
+        return *object("DeviceCamera").getComponent<AspectRatioFitter>();
+    }
     bool dialogue(int n) { return shown(n == 1 ? "AskPermissionPanel1" : "AskPermissionPanel2"); }
     // Steps until the status reads text; the seconds since the screen opened, or -1.
     double secondsUntilStatus(const std::string& text, int maxFrames = 400) {
