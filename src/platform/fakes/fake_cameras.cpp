@@ -50,12 +50,19 @@ class FakeCameraStream : public CameraStream {
         static constexpr std::uint8_t kBars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255},
                                                      {0, 255, 0},     {255, 0, 255}, {255, 0, 0},
                                                      {0, 0, 255},     {0, 0, 0}};
+        // Under the moving bars a strip that stays put, as on a test card, so a photo of the
+        // picture can be recognised whatever the moment.
+        static constexpr std::uint8_t kStrip[4][3] = {
+            {0, 33, 76}, {255, 255, 255}, {50, 0, 106}, {19, 19, 19}};
         const int barWidth = std::max(1, w / 8);
+        const int stripWidth = std::max(1, w / 4);
+        const int stripTop = h - h / 4;
         const int shift = static_cast<int>(counter_ % static_cast<std::uint64_t>(std::max(1, w)));
         std::uint8_t* p = frame.rgba.data();
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                const auto& c = kBars[((x + shift) / barWidth) % 8];
+                const auto& c = y >= stripTop ? kStrip[std::min(3, x / stripWidth)]
+                                              : kBars[((x + shift) / barWidth) % 8];
                 *p++ = c[0];
                 *p++ = c[1];
                 *p++ = c[2];

@@ -9,7 +9,8 @@
 namespace bw {
 
 // Cameras as the test lists them. Their streams show a moving test pattern: colour bars that
-// slide one step each time a frame is read while playing. A test can make them fail as real
+// slide one step each time a frame is read while playing, over a strip of four fixed colours
+// (navy, white, purple, near black) across the bottom quarter. A test can make them fail as real
 // cameras do: refuse to open, refuse to play, or go away while they stream.
 class FakeCameraService : public CameraService {
   public:
