@@ -229,6 +229,7 @@ void CameraControl::update() {
     FitCameraPreview();
     showLatestFrame();
     watchStream();
+    reportUnwrittenPhotos();
 }
 
 void CameraControl::FitCameraPreview() {
@@ -268,6 +269,7 @@ void CameraControl::clearCache() {
 
 void CameraControl::onDestroy() {
     stopStream();
+    photoWriter_.finish();  // the photos on their way are the child's
 }
 
 void CameraControl::stopStream() {

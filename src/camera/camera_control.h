@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,32 @@ class StreamSlot {
 
   private:
     std::unique_ptr<CameraStream> stream_;
+};
+
+// Photos being written into the gallery. Encoding one takes longer than a frame, so each is
+// written on a thread of its own; a controller's copy starts with none, and the writer waits
+// for its photos before it goes, so none is lost on the way home.
+class PhotoWriter {
+  public:
+    PhotoWriter() = default;
+    PhotoWriter(const PhotoWriter&) {}
+    PhotoWriter& operator=(const PhotoWriter&) { return *this; }
+    ~PhotoWriter() { finish(); }
+
+    void write(Gallery& gallery, std::string album, std::string fileName, PixelBuffer photo);
+    // The names of the photos finished since the last call that could not be written.
+    std::vector<std::string> takeFailures();
+    int pending() const;
+    // Waits until every photo is written; their results are still to be taken.
+    void wait();
+    void finish();
+
+  private:
+    struct Job {
+        std::string fileName;
+        std::future<bool> written;
+    };
+    std::vector<Job> jobs_;
 };
 
 // The camera screen: the live preview inside a decorative frame, the two permission
@@ -127,6 +154,8 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     // The picture the preview shows; empty until the stream has started.
     const Sprite& previewPicture() const { return preview_; }
     const std::string& status() const { return status_; }
+    // Photos still being written.
+    int photosBeingWritten() const { return photoWriter_.pending(); }
 
   private:
     template <class F>
@@ -154,6 +183,7 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     Image* thumbnailPhoto() const;
     PixelBuffer readPhotoRegion();
     void savePhoto(const PixelBuffer& photo, const std::string& fileName);
+    void reportUnwrittenPhotos();
     void colourFrameButtons(const std::string& chosen);
 
     Sprite preview_;
@@ -162,6 +192,7 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     bool streaming_ = false;
     bool initStarted_ = false;
     std::string status_;
+    PhotoWriter photoWriter_;
 };
 
 }  // namespace bw

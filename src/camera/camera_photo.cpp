@@ -2,6 +2,7 @@
 // animation.
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 #include "camera/camera_control.h"
 #include "camera/photo_name.h"
@@ -128,8 +129,51 @@ void CameraControl::savePhoto(const PixelBuffer& photo, const std::string& fileN
         setStatus("Photo not saved: nothing of it is on screen");
         return;
     }
-    if (!engine().services().gallery->savePng(kAlbum, fileName, photo))
+    photoWriter_.write(*engine().services().gallery, kAlbum, fileName, photo);
+}
+
+void CameraControl::reportUnwrittenPhotos() {
+    // With a fixed step a photo is written by the next frame, however fast the machine, so a
+    // run repeats exactly (as asset loads do).
+    if (engine().clock().fixedStep()) photoWriter_.wait();
+    for (const std::string& fileName : photoWriter_.takeFailures())
         setStatus("Photo not saved: " + fileName);
+}
+
+void PhotoWriter::write(Gallery& gallery, std::string album, std::string fileName,
+                        PixelBuffer photo) {
+    // The gallery lives with the engine's services, longer than any screen that writes.
+    auto job = [&gallery, album = std::move(album), fileName, photo = std::move(photo)] {
+        return gallery.savePng(album, fileName, photo).has_value();
+    };
+    jobs_.push_back({std::move(fileName), std::async(std::launch::async, std::move(job))});
+}
+
+std::vector<std::string> PhotoWriter::takeFailures() {
+    std::vector<std::string> failed;
+    std::erase_if(jobs_, [&failed](Job& job) {
+        if (job.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        if (!job.written.get()) failed.push_back(job.fileName);
+        return true;
+    });
+    return failed;
+}
+
+int PhotoWriter::pending() const {
+    return static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) {
+        return job.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    }));
+}
+
+void PhotoWriter::wait() {
+    for (Job& job : jobs_)
+        job.written.wait();
+}
+
+void PhotoWriter::finish() {
+    wait();
+    jobs_.clear();
 }
 
 // ---------------------------------------------------------------- the photo animation

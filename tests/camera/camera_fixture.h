@@ -79,6 +79,12 @@ class CameraTest : public ShellTest {
     bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
     Image& imageOf(const std::string& name) { return *object(name).getComponent<Image>(); }
 
+    // With the fixed clock a photo is written and reported by the frame after the capture.
+    void waitForPhotos() {
+        stepFrames(1);
+        ASSERT_EQ(control().photosBeingWritten(), 0) << "a photo is still being written";
+    }
+
     bool placeholderShown() { return shown("NoCamera"); }
     bool previewShown() { return shown("DeviceCamera"); }
     std::string status() { return control().status(); }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "camera/camera_control.h"
@@ -37,6 +41,36 @@ int countNear(const PixelBuffer& px, Rgb colour, int tolerance) {
             if (near(pixel(px, x, y), colour, tolerance)) ++n;
     return n;
 }
+
+// Holds every save until the test lets it go (or five seconds pass), then saves as the
+// recording gallery does.
+class HeldGallery : public Gallery {
+  public:
+    explicit HeldGallery(std::filesystem::path folder) : inner(std::move(folder)) {}
+    std::optional<std::filesystem::path> savePng(const std::string& album,
+                                                 const std::string& fileName,
+                                                 const PixelBuffer& pixels) override {
+        entered = true;
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(5), [this] { return free_; });
+        return inner.savePng(album, fileName, pixels);
+    }
+    bool openAppSettings() override { return false; }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            free_ = true;
+        }
+        released_.notify_all();
+    }
+    std::atomic<bool> entered{false};
+    RecordingGallery inner;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool free_ = false;
+};
 
 class CameraPhotoTest : public testing::CameraTest {
   protected:
@@ -110,6 +144,7 @@ TEST_F(CameraPhotoTest, QuickPressesTakeOnePhotoAndTheShutterWaitsForTheReset) {
     tapObject("TakePhotoButton");
     stepSeconds(1.0);
     tapObject("TakePhotoButton");
+    waitForPhotos();
     ASSERT_EQ(gallery().saves().size(), 1u);
     EXPECT_TRUE(camera.cameraLock);
 
@@ -122,8 +157,47 @@ TEST_F(CameraPhotoTest, QuickPressesTakeOnePhotoAndTheShutterWaitsForTheReset) {
     EXPECT_FALSE(flash().gameObject().activeSelf());
 
     tapObject("TakePhotoButton");
-    stepFrames(1);
+    waitForPhotos();
     EXPECT_EQ(gallery().saves().size(), 2u);
+}
+
+// Writing a photo takes longer than a frame: the screen goes on meanwhile.
+TEST_F(CameraPhotoTest, ThePhotoIsWrittenBesideTheFrames) {
+    paintedScreen();
+    CameraControl& camera = openReady();
+    auto held = std::make_unique<HeldGallery>(dataDir() / "Held");
+    HeldGallery& gallery = *held;
+    services().gallery = std::move(held);
+    tapObject("TakePhotoButton");
+    engine().clock().setFixedStep(std::nullopt);  // as on the desktop
+    const double start = engine().clock().time();
+    for (int i = 0; i < 30; ++i)
+        engine().step(static_cast<double>(i) / 60.0);
+    EXPECT_GT(engine().clock().time() - start, 0.4);
+    EXPECT_TRUE(gallery.entered);
+    EXPECT_EQ(camera.photosBeingWritten(), 1);
+    EXPECT_FLOAT_EQ(flash().color.a, 0.5f);  // the flash ran its course meanwhile
+    gallery.release();
+    for (int i = 30; i < 600 && camera.photosBeingWritten() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine().step(static_cast<double>(i) / 60.0);
+    }
+    EXPECT_EQ(camera.photosBeingWritten(), 0);
+    ASSERT_EQ(gallery.inner.saves().size(), 1u);
+    EXPECT_TRUE(gallery.inner.saves()[0].path);
+    EXPECT_EQ(status(), "Save photo to android : android.permission.WRITE_EXTERNAL_STORAGE");
+}
+
+TEST_F(CameraPhotoTest, APhotoTakenOnTheWayHomeIsStillWritten) {
+    paintedScreen();
+    openReady();
+    tapObject("TakePhotoButton");
+    tapObject("backMain");
+    stepSeconds(0.6);
+    ASSERT_EQ(engine().activeSceneName(), scenes::kMain);
+    ASSERT_EQ(gallery().saves().size(), 1u);
+    ASSERT_TRUE(gallery().saves()[0].path);
+    EXPECT_TRUE(std::filesystem::exists(*gallery().saves()[0].path));
 }
 
 // What the animation draws frame by frame, read after every frame's updates.
@@ -234,6 +308,7 @@ TEST_F(CameraPhotoTest, ThePhotoIsTheFramedRegionAsDrawnWithoutTheControls) {
     ASSERT_GT(countNear(before, shutterColour, 2), 1000);
 
     tapObject("TakePhotoButton");
+    waitForPhotos();
     ASSERT_EQ(gallery().saves().size(), 1u);
     ASSERT_TRUE(gallery().saves()[0].path);
     std::string error;
@@ -295,6 +370,7 @@ TEST_F(CameraPhotoTest, ThePhotoIsNamedAfterTheMomentItWasTaken) {
                                   std::chrono::milliseconds(300));
     const std::string expected = photoFileName(engine().clock().localNow(), "en");
     tapObject("TakePhotoButton");
+    waitForPhotos();
     ASSERT_EQ(gallery().saves().size(), 1u);
     EXPECT_EQ(gallery().saves()[0].album, "Bindlewick");
     EXPECT_EQ(gallery().saves()[0].fileName, expected);
@@ -348,6 +424,7 @@ TEST_F(CameraPhotoTest, APhotoOffScreenOrUnwritableIsReportedOnceAndTheScreenGoe
         object("PhotoRegion").setAnchoredPosition({c.regionX, 70.0f});
         logs().clear();
         tapObject("TakePhotoButton");
+        waitForPhotos();
         EXPECT_EQ(status().rfind(c.status, 0), 0u) << c.what << ": " << status();
         const Rect asked = screen.requests().back();
         const auto corners = object("PhotoRegion").worldCorners();

@@ -273,7 +273,7 @@ TEST_F(CameraStartTest, AnUnpluggedCameraShowsThePlaceholderAndTheScreenGoesOn) 
     tapObject("1");
     EXPECT_EQ(imageOf("PhotoFrame").sprite, control().cameraFrame[1]);
     tapObject("TakePhotoButton");
-    stepFrames(2);
+    waitForPhotos();
     EXPECT_EQ(gallery().saves().size(), 1u);
 
     control().backMain();

@@ -1,0 +1,121 @@
+// The camera screen's two costs: a frame of the screen while the live preview runs (the newest
+// camera picture handed to the preview, no drawing), and writing a photo into the album, which
+// happens inside the frame of the capture.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+
+#include "camera/camera_control.h"
+#include "camera/camera_scene.h"
+#include "platform/asset_catalogue.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/fakes/fake_permissions.h"
+#include "platform/fakes/fake_services.h"
+#include "platform/imaging.h"
+#include "platform/log.h"
+#include "shell/scenes.h"
+
+namespace {
+
+// A webcam as the app sees it: a new 640 x 480 picture every frame, handed out by copy.
+class BenchStream : public bw::CameraStream {
+  public:
+    BenchStream() {
+        latest_.width = 640;
+        latest_.height = 480;
+        latest_.rgba.assign(640u * 480u * 4u, 128);
+    }
+    void play() override { playing_ = true; }
+    void stop() override { playing_ = false; }
+    bool isPlaying() const override { return playing_; }
+    int width() const override { return 640; }
+    int height() const override { return 480; }
+    bool isVerticallyMirrored() const override { return false; }
+    int rotationAngle() const override { return 0; }
+    std::uint64_t frameCounter() const override { return latest_.counter; }
+    bool latestFrame(bw::CameraFrame& frame) override {
+        ++latest_.counter;
+        frame.width = latest_.width;
+        frame.height = latest_.height;
+        frame.counter = latest_.counter;
+        frame.rgba.assign(latest_.rgba.begin(), latest_.rgba.end());
+        return true;
+    }
+
+  private:
+    bw::CameraFrame latest_;
+    bool playing_ = false;
+};
+
+class BenchCameras : public bw::CameraService {
+  public:
+    std::vector<bw::CameraDevice> devices() override { return {{"Bench camera", true}}; }
+    std::unique_ptr<bw::CameraStream> openStream(const std::string&, int, int) override {
+        return std::make_unique<BenchStream>();
+    }
+};
+
+void BM_CameraFrameWithLivePreview(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "bw-camera-bench";
+    std::filesystem::create_directories(dir);
+    bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
+    {
+        auto services = std::make_unique<bw::Services>(bw::makeFakeServices(dir));
+        services->cameras = std::make_unique<BenchCameras>();
+        auto permissions = std::make_unique<bw::FakePermissions>();
+        permissions->setGranted(bw::permission::kCamera, true);
+        permissions->setGranted(bw::permission::kWriteExternalStorage, true);
+        services->permissions = std::move(permissions);
+        bw::Engine engine(std::move(services));
+        engine.clock().setFixedStep(bw::Clock::kFixedStep);
+        engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
+        bw::registerCamera(engine);
+        engine.loadSceneNow(bw::scenes::kCamera);
+        engine.stepFrames(150);  // past the start sequence: the preview runs
+        auto* control = engine.find("CameraScreen")->getComponent<bw::CameraControl>();
+        if (!control->previewPicture()) state.SkipWithError("the preview did not start");
+        for (auto _ : state) {
+            engine.step();
+            benchmark::DoNotOptimize(control->previewPicture()->version());
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CameraFrameWithLivePreview)->Unit(benchmark::kMicrosecond);
+
+// The photo region of a 1920 x 1080 screen, with a photo's gentle gradients and sensor noise.
+void BM_SavePhotoToAlbum(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "bw-camera-bench-album";
+    bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
+    bw::PixelBuffer photo(1040, 780);
+    std::mt19937 noise(7);
+    for (int y = 0; y < photo.height; ++y)
+        for (int x = 0; x < photo.width; ++x) {
+            std::uint8_t* p = photo.at(x, y);
+            const int n = static_cast<int>(noise() % 9) - 4;
+            p[0] = static_cast<std::uint8_t>(std::clamp(x / 5 + n, 0, 255));
+            p[1] = static_cast<std::uint8_t>(std::clamp(y / 4 + n, 0, 255));
+            p[2] = static_cast<std::uint8_t>(std::clamp((x + y) / 8 + n, 0, 255));
+            p[3] = 255;
+        }
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        auto saved = bw::savePngToAlbum(dir, "Bindlewick", "Photo.png", photo);
+        if (!saved) {
+            state.SkipWithError("the photo was not written");
+            break;
+        }
+        bytes = std::filesystem::file_size(*saved);
+        std::filesystem::remove(*saved);
+    }
+    state.counters["png_kib"] = static_cast<double>(bytes) / 1024.0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SavePhotoToAlbum)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
