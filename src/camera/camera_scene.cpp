@@ -75,7 +75,7 @@ constexpr int kCardTitleFontSize = 50;
 constexpr Vec2 kCardTextAt{170.0f, 30.0f};
 constexpr Vec2 kCardTextSize{580.0f, 260.0f};
 constexpr int kCardTextFontSize = 34;
-constexpr int kHelpTextFontSize = 28;
+constexpr int kHelpTextFontSize = 25;
 constexpr float kCardButtonsY = -235.0f;
 constexpr float kCardButtonsApart = 200.0f;
 // On a yes or no face (320 x 130) the tick or cross takes the left; the word sits right of it.
@@ -308,7 +308,7 @@ void buildDialogues(GameObject& canvas, Engine& engine, CameraControl& control) 
 
     Dialogue help = buildDialogue(canvas, engine, "CameraHelpPanel", kSettingsPicture, "CameraHelp",
                                   kHelpTextFontSize);
-    buildDialogueButton(help.card, "CloseCameraHelp", kYesButton, "CameraHelpOk", kCardButtonsApart,
+    buildDialogueButton(help.card, "CloseCameraHelp", kYesButton, "CameraHelpOk", 0.0f,
                         bind(control, &CameraControl::CloseCameraHelp));
 
     control.askPermissionPanel1 = &ask.panel;
