@@ -101,8 +101,10 @@ Routine CameraControl::InitCamera() {
         permission::kCamera, answerCallbacks(Ref<CameraControl>(this), cameraAnswered, true));
     setStatus("Wait callbacks");
     co_await seconds(kPermissionWait);
-    // A grown-up may take longer than the wait to answer; silence is not a refusal.
-    if (!*cameraAnswered) co_await waitUntil([cameraAnswered] { return *cameraAnswered; });
+    // A grown-up may take longer than the wait to answer; silence is not a refusal. (Polled a
+    // frame at a time: g++ 12 destroys a lambda held by a co_await's awaiter twice.)
+    while (!*cameraAnswered)
+        co_await nextFrame();
 
     if (engine().services().permissions->hasPermission(permission::kCamera)) {
         setStatus("Has permission camera");
@@ -117,7 +119,8 @@ Routine CameraControl::InitCamera() {
         permission::kWriteExternalStorage,
         answerCallbacks(Ref<CameraControl>(this), storageAnswered, false));
     co_await seconds(kPermissionWait);
-    if (!*storageAnswered) co_await waitUntil([storageAnswered] { return *storageAnswered; });
+    while (!*storageAnswered)
+        co_await nextFrame();
 
     Permissions& permissions = *engine().services().permissions;
     if (permissions.hasPermission(permission::kWriteExternalStorage) &&
