@@ -75,7 +75,12 @@ constexpr int kCardTitleFontSize = 50;
 constexpr Vec2 kCardTextAt{170.0f, 30.0f};
 constexpr Vec2 kCardTextSize{580.0f, 260.0f};
 constexpr int kCardTextFontSize = 34;
-constexpr int kHelpTextFontSize = 25;
+// A note without a picture: the words take the card's width.
+constexpr Vec2 kNoteTitleAt{0.0f, 255.0f};
+constexpr Vec2 kNoteTitleSize{900.0f, 90.0f};
+constexpr Vec2 kNoteTextAt{0.0f, 40.0f};
+constexpr Vec2 kNoteTextSize{880.0f, 320.0f};
+constexpr int kNoteTextFontSize = 30;
 constexpr float kCardButtonsY = -235.0f;
 constexpr float kCardButtonsApart = 200.0f;
 // On a yes or no face (320 x 130) the tick or cross takes the left; the word sits right of it.
@@ -267,9 +272,9 @@ struct Dialogue {
 };
 
 // A hidden dialogue over the whole screen: the dim keeps taps off the camera; the card carries
-// a picture, a title and a text whose keys start with keyPrefix.
+// a title and a text whose keys start with keyPrefix, with a picture beside them when given.
 Dialogue buildDialogue(GameObject& canvas, Engine& engine, const std::string& name,
-                       const char* picture, const std::string& keyPrefix, int textFontSize) {
+                       const char* picture, const std::string& keyPrefix) {
     GameObject& panel = canvas.addChild(name);
     ui::fillParent(panel);
     auto& dim = panel.addComponent<Image>();
@@ -280,34 +285,37 @@ Dialogue buildDialogue(GameObject& canvas, Engine& engine, const std::string& na
     design.addComponent<ui::AspectFit>().apply();
     GameObject& card = ui::makeImage(design, "Card", kDialoguePanel);
     card.getComponent<Image>()->raycastTarget = false;
-    GameObject& art = ui::makeImage(card, "Picture", picture);
-    art.getComponent<Image>()->raycastTarget = false;
-    art.setAnchoredPosition(kCardPictureAt);
-    ui::makeLabel(card, keyPrefix + "Title", kCardTitleSize, kCardTitleFontSize)
-        .setAnchoredPosition(kCardTitleAt);
-    GameObject& text = ui::makeLabel(card, keyPrefix + "Text", kCardTextSize, textFontSize);
-    text.setAnchoredPosition(kCardTextAt);
+    if (picture) {
+        GameObject& art = ui::makeImage(card, "Picture", picture);
+        art.getComponent<Image>()->raycastTarget = false;
+        art.setAnchoredPosition(kCardPictureAt);
+    }
+    ui::makeLabel(card, keyPrefix + "Title", picture ? kCardTitleSize : kNoteTitleSize,
+                  kCardTitleFontSize)
+        .setAnchoredPosition(picture ? kCardTitleAt : kNoteTitleAt);
+    ui::makeLabel(card, keyPrefix + "Text", picture ? kCardTextSize : kNoteTextSize,
+                  picture ? kCardTextFontSize : kNoteTextFontSize)
+        .setAnchoredPosition(picture ? kCardTextAt : kNoteTextAt);
     panel.setActive(false);
     return {panel, card};
 }
 
 void buildDialogues(GameObject& canvas, Engine& engine, CameraControl& control) {
-    Dialogue ask = buildDialogue(canvas, engine, "AskPermissionPanel1", kCameraPicture,
-                                 "PermissionCamera", kCardTextFontSize);
+    Dialogue ask =
+        buildDialogue(canvas, engine, "AskPermissionPanel1", kCameraPicture, "PermissionCamera");
     buildDialogueButton(ask.card, "HandleCameraYesButton", kYesButton, "PermissionCameraYes",
                         -kCardButtonsApart, bind(control, &CameraControl::HandleCameraYesButton));
     buildDialogueButton(ask.card, "HandleCameraNoButton", kNoButton, "PermissionCameraNo",
                         kCardButtonsApart, bind(control, &CameraControl::HandleCameraNoButton));
 
     Dialogue offer = buildDialogue(canvas, engine, "AskPermissionPanel2", kSettingsPicture,
-                                   "PermissionSettings", kCardTextFontSize);
+                                   "PermissionSettings");
     buildDialogueButton(offer.card, "HandleSettingYesButton", kYesButton, "PermissionSettingsYes",
                         -kCardButtonsApart, bind(control, &CameraControl::HandleSettingYesButton));
     buildDialogueButton(offer.card, "HandleSettingNoButton", kNoButton, "PermissionSettingsNo",
                         kCardButtonsApart, bind(control, &CameraControl::HandleSettingNoButton));
 
-    Dialogue help = buildDialogue(canvas, engine, "CameraHelpPanel", kSettingsPicture, "CameraHelp",
-                                  kHelpTextFontSize);
+    Dialogue help = buildDialogue(canvas, engine, "CameraHelpPanel", nullptr, "CameraHelp");
     buildDialogueButton(help.card, "CloseCameraHelp", kYesButton, "CameraHelpOk", 0.0f,
                         bind(control, &CameraControl::CloseCameraHelp));
 
