@@ -63,13 +63,27 @@ TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
     const std::vector<std::vector<std::string>> bad = {
         {"--monkey"},      {"--monkey", "lots"}, {"--monkey", "-3"},
         {"--size", "640"}, {"--lang", "it"},     {"--seed", "99999999999999999999999"},
-        {"--wobble"},
+        {"--wobble"},      {"--camera"},
     };
     for (const auto& args : bad) {
         ParsedCommandLine parsed = parseCommandLine(args);
         EXPECT_FALSE(parsed.options) << args.front();
         EXPECT_EQ(parsed.exitCode, 2) << args.front();
     }
+    // The camera of a run: the test picture headless by default, or none, or a device.
+    testing::TempDir data;
+    const std::vector<CameraDevice> testCamera{{"Test camera", false}};
+    ParsedCommandLine headless = parseCommandLine({"--headless"});
+    EXPECT_EQ(servicesFor(*headless.options, data.path()).cameras->devices(), testCamera);
+    ParsedCommandLine none = parseCommandLine({"--headless", "--camera", "none"});
+    ASSERT_TRUE(none.options);
+    EXPECT_TRUE(servicesFor(*none.options, data.path()).cameras->devices().empty());
+    ParsedCommandLine device = parseCommandLine({"--camera", "video4"});
+    ASSERT_TRUE(device.options);
+    EXPECT_EQ(device.options->camera.device, "/dev/video4");
+    ParsedCommandLine test = parseCommandLine({"--camera", "test"});
+    EXPECT_EQ(servicesFor(*test.options, data.path()).cameras->devices(), testCamera);
+
     ParsedCommandLine help = parseCommandLine({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
