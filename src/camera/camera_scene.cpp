@@ -221,21 +221,38 @@ GameObject& buildFrameRow(GameObject& panel, CameraControl& control) {
     return strip;
 }
 
-// The controls hidden from the photo: the home button and the frame row.
+// The controls hidden from the photo: the frame row.
 GameObject& buildControls(GameObject& screen, CameraControl& control) {
     GameObject& panel = screen.addChild("UIPanel");
     ui::fillParent(panel);
-    GameObject& home = buildHomeButton(panel, control);
-    ui::pinAt(home, ui::kTopLeft, kHomeButtonAt);
     buildFrameRow(panel, control);
     control.UIPanel = &panel;
     return panel;
 }
 
+// A layer of the design's size over the whole screen, for what stands above the dialogues.
+GameObject& buildDesignLayer(GameObject& canvas, const std::string& name) {
+    GameObject& layer = canvas.addChild(name);
+    auto& fit = layer.addComponent<ui::AspectFit>();
+    fit.designSize = kDesign;
+    fit.apply();
+    return layer;
+}
+
+// The home button stays within reach whatever dialogue is up: a child can always leave. It is
+// outside the photo region, so no photo shows it.
+GameObject& buildHome(GameObject& canvas, CameraControl& control) {
+    GameObject& layer = buildDesignLayer(canvas, "HomeLayer");
+    GameObject& home = buildHomeButton(layer, control);
+    ui::pinAt(home, ui::kTopLeft, kHomeButtonAt);
+    return home;
+}
+
 // The flash (child 0) over everything and the thumbnail (child 1) that grows in the middle
 // and flies to the bottom-right corner of the design.
-GameObject& buildPhotoAnimation(GameObject& screen, Engine& engine, CameraControl& control) {
-    GameObject& area = ui::makePanel(screen, "PhotoAnimation", kDesign);
+GameObject& buildPhotoAnimation(GameObject& canvas, Engine& engine, CameraControl& control) {
+    GameObject& layer = buildDesignLayer(canvas, "PhotoAnimationLayer");
+    GameObject& area = ui::makePanel(layer, "PhotoAnimation", kDesign);
     GameObject& anim = area.addChild("CameraAnim");
     ui::fillParent(anim);
     control.cameraAnim = &anim;
@@ -357,10 +374,11 @@ void buildCameraScene(Scene& scene) {
     buildPhotoRegion(screen, engine, control);
     buildShutter(screen, engine, control);
     buildControls(screen, control);
-    buildPhotoAnimation(screen, engine, control);
     control.textDebug = &buildStatusLine(screen);
 
     buildDialogues(canvas, engine, control);
+    buildHome(canvas, control);
+    buildPhotoAnimation(canvas, engine, control);
 
     translateBuiltLabels(canvas);
     control.translation = collectLabels(canvas);

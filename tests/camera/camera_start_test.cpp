@@ -171,6 +171,17 @@ TEST_F(CameraStartTest, NoOnTheFirstDialogueLeavesTheCameraOffAndAsksNothing) {
     EXPECT_EQ(imageOf("PhotoFrame").sprite, control().cameraFrame[3]);
 }
 
+TEST_F(CameraStartTest, TheHomeButtonLeavesWhileADialogueIsUp) {
+    plugCamera();
+    open();
+    ASSERT_TRUE(dialogue(1));
+    tapObject("TakePhotoButton");  // the dialogue's dim keeps the rest of the screen out
+    EXPECT_FALSE(control().cameraLock);
+    tapObject("backMain");
+    stepSeconds(0.6);
+    EXPECT_EQ(engine().activeSceneName(), scenes::kMain);
+}
+
 TEST_F(CameraStartTest, WithoutACameraThePlaceholderShows) {
     grant(true, true);
     open();
