@@ -1,6 +1,9 @@
 #include "platform/assets.h"
 
+#include <utility>
+
 #include "platform/log.h"
+#include "platform/object.h"
 
 namespace bw {
 
@@ -13,6 +16,11 @@ AssetLoader::~AssetLoader() {
     }
     wake_.notify_all();
     worker_.join();
+    // Swapped out first: a handler's captures may release other loads as they die.
+    std::unordered_map<std::uint64_t, Request> left;
+    left.swap(requests_);
+    for (auto& [id, request] : left)
+        drop(*request.load);
 }
 
 void AssetLoader::setCatalogue(AssetCatalogue catalogue) {
@@ -26,33 +34,69 @@ std::shared_ptr<const AssetCatalogue> AssetLoader::catalogue() const {
     return catalogue_;
 }
 
+template <class Decoder>
+void AssetLoader::swapDecoder(Decoder& slot, Decoder next) {
+    Decoder old;
+    std::unique_lock lock(mutex_);
+    old = std::exchange(slot, std::move(next));
+    // A decode under way finishes with its copy first, so the old decoder and what it holds
+    // (the audio backend) die here, on the caller's thread, never on the worker.
+    idle_.wait(lock, [this] { return decodersOut_ == 0; });
+    lock.unlock();
+}
+
 void AssetLoader::setPictureDecoder(PictureDecoder decoder) {
-    std::lock_guard lock(mutex_);
-    pictureDecoder_ = std::move(decoder);
+    swapDecoder(pictureDecoder_, std::move(decoder));
 }
 
 void AssetLoader::setClipDecoder(ClipDecoder decoder) {
+    swapDecoder(clipDecoder_, std::move(decoder));
+}
+
+template <class Decoder>
+Decoder AssetLoader::borrow(const Decoder& slot) {
     std::lock_guard lock(mutex_);
-    clipDecoder_ = std::move(decoder);
+    ++decodersOut_;
+    return slot;
 }
 
-AssetLoadHandle AssetLoader::loadPictures(const std::string& key, LoadDone done) {
-    return enqueue(key, Kind::Pictures, std::move(done));
-}
-AssetLoadHandle AssetLoader::loadClip(const std::string& key, LoadDone done) {
-    return enqueue(key, Kind::Clip, std::move(done));
-}
-AssetLoadHandle AssetLoader::loadClips(const std::string& label, LoadDone done) {
-    return enqueue(label, Kind::ClipLabel, std::move(done));
-}
-
-AssetLoadHandle AssetLoader::enqueue(const std::string& key, Kind kind, LoadDone done) {
-    auto load = std::make_shared<AssetLoad>();
-    load->key_ = key;
+template <class Decoder>
+void AssetLoader::giveBack(Decoder& decoder) {
+    decoder = nullptr;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({load, kind, std::move(done)});
-        ++inFlight_;
+        --decodersOut_;
+    }
+    idle_.notify_all();
+}
+
+AssetLoadHandle AssetLoader::loadPictures(const std::string& key, LoadDone done,
+                                          const Component* owner) {
+    return enqueue(key, Kind::Picture, std::move(done), owner);
+}
+AssetLoadHandle AssetLoader::loadPictureSet(const std::string& label, LoadDone done,
+                                            const Component* owner) {
+    return enqueue(label, Kind::PictureLabel, std::move(done), owner);
+}
+AssetLoadHandle AssetLoader::loadClip(const std::string& key, LoadDone done,
+                                      const Component* owner) {
+    return enqueue(key, Kind::Clip, std::move(done), owner);
+}
+AssetLoadHandle AssetLoader::loadClips(const std::string& label, LoadDone done,
+                                       const Component* owner) {
+    return enqueue(label, Kind::ClipLabel, std::move(done), owner);
+}
+
+AssetLoadHandle AssetLoader::enqueue(const std::string& key, Kind kind, LoadDone done,
+                                     const Component* owner) {
+    auto load = std::make_shared<AssetLoad>();
+    load->id_ = nextId_++;
+    load->key_ = key;
+    requests_[load->id_] =
+        Request{load, std::move(done), Ref<const Component>(owner), owner != nullptr};
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({load->id_, key, kind});
     }
     wake_.notify_one();
     return load;
@@ -60,9 +104,26 @@ AssetLoadHandle AssetLoader::enqueue(const std::string& key, Kind kind, LoadDone
 
 void AssetLoader::release(const AssetLoadHandle& load) {
     if (!load) return;
-    load->released_ = true;
-    load->pictures_.clear();
-    load->clips_.clear();
+    if (auto it = requests_.find(load->id_); it != requests_.end()) {
+        // Moved out before it dies: its handler's captures may release loads as they go.
+        Request request = std::move(it->second);
+        requests_.erase(it);
+        std::lock_guard lock(mutex_);
+        std::erase_if(queue_, [&](const Job& job) { return job.id == load->id_; });
+        if (running_ == load->id_) runningCancelled_ = true;
+    }
+    drop(*load);
+}
+
+void AssetLoader::drop(AssetLoad& load) {
+    load.released_ = true;
+    load.pictures_.clear();
+    load.clips_.clear();
+}
+
+bool AssetLoader::ownerGone(const Request& request) {
+    const Component* owner = request.owner.get();
+    return !owner || owner->gameObject().destroyPending();
 }
 
 void AssetLoader::work() {
@@ -74,28 +135,35 @@ void AssetLoader::work() {
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
+            running_ = job.id;
+            runningCancelled_ = false;
         }
-        run(job);
+        Outcome outcome = run(job);
         {
+            // Even a cancelled outcome goes back: results are freed on the main thread only.
             std::lock_guard lock(mutex_);
-            finished_.push_back(std::move(job));
+            running_ = 0;
+            finished_.push_back(std::move(outcome));
         }
         idle_.notify_all();
     }
 }
 
+bool AssetLoader::cancelled(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    return stopping_ || (running_ == id && runningCancelled_);
+}
+
 Sprite AssetLoader::decodePicture(const std::filesystem::path& file, std::string* error) {
-    PictureDecoder decoder;
-    {
-        std::lock_guard lock(mutex_);
-        decoder = pictureDecoder_;
-    }
     std::string name = file.stem().string();
+    PictureDecoder decoder = borrow(pictureDecoder_);
     if (decoder) {
-        if (auto p = decoder(file, name)) return p;
-        *error = "cannot decode picture " + file.string();
-        return nullptr;
+        Sprite picture = decoder(file, name);
+        giveBack(decoder);
+        if (!picture) *error = "cannot decode picture " + file.string();
+        return picture;
     }
+    giveBack(decoder);
     auto size = readPictureSize(file);
     if (!size) {
         *error = "cannot read picture " + file.string();
@@ -106,91 +174,87 @@ Sprite AssetLoader::decodePicture(const std::filesystem::path& file, std::string
 
 std::shared_ptr<AudioClip> AssetLoader::decodeClip(const std::filesystem::path& file,
                                                    std::string* error) {
-    ClipDecoder decoder;
-    {
-        std::lock_guard lock(mutex_);
-        decoder = clipDecoder_;
-    }
-    if (!decoder) {
+    ClipDecoder decoder = borrow(clipDecoder_);
+    std::shared_ptr<AudioClip> clip = decoder ? decoder(file, file.stem().string()) : nullptr;
+    const bool none = !decoder;
+    giveBack(decoder);
+    if (none)
         *error = "no audio decoder for " + file.string();
-        return nullptr;
-    }
-    auto clip = decoder(file, file.stem().string());
-    if (!clip) *error = "cannot decode audio " + file.string();
+    else if (!clip)
+        *error = "cannot decode audio " + file.string();
     return clip;
 }
 
-void AssetLoader::run(Job& job) {
-    AssetLoad& load = *job.load;
-    std::string error;
+AssetLoader::Outcome AssetLoader::run(const Job& job) {
+    Outcome out;
+    out.id = job.id;
+    // A failed outcome keeps what it decoded until the main thread drops it with the batch.
+    auto fail = [&out](std::string error) {
+        out.status = LoadStatus::Failed;
+        out.error = std::move(error);
+        return std::move(out);
+    };
     auto catalogue = this->catalogue();
-    if (!catalogue) {
-        load.error_ = "no asset catalogue";
-        load.status_ = LoadStatus::Failed;
-        return;
+    if (!catalogue) return fail("no asset catalogue");
+    const bool labelled = job.kind == Kind::PictureLabel || job.kind == Kind::ClipLabel;
+    const bool pictures = job.kind == Kind::Picture || job.kind == Kind::PictureLabel;
+    std::vector<std::string> keys{job.key};
+    if (labelled) {
+        auto listed = catalogue->label(job.key);
+        if (!listed) return fail("InvalidKeyException: no assets carry the label " + job.key);
+        keys = std::move(*listed);
     }
-    if (job.kind == Kind::ClipLabel) {
-        auto keys = catalogue->label(load.key_);
-        if (!keys) {
-            load.error_ = "InvalidKeyException: no assets carry the label " + load.key_;
-            load.status_ = LoadStatus::Failed;
-            return;
-        }
-        for (const auto& key : *keys) {
-            auto file = catalogue->resolve(key);
-            if (!file) {
-                load.error_ = "InvalidKeyException: " + key;
-                load.status_ = LoadStatus::Failed;
-                load.clips_.clear();
-                return;
-            }
+    for (const auto& key : keys) {
+        // Nobody reads a cancelled outcome, so stopping early is enough.
+        if (cancelled(job.id)) return out;
+        auto file = catalogue->resolve(key);
+        if (!file) return fail("InvalidKeyException: " + key);
+        std::string error;
+        if (pictures) {
+            auto picture = decodePicture(*file, &error);
+            if (!picture) return fail(error);
+            out.pictures.push_back(std::move(picture));
+        } else {
             auto clip = decodeClip(*file, &error);
-            if (!clip) {
-                load.error_ = error;
-                load.status_ = LoadStatus::Failed;
-                load.clips_.clear();
-                return;
-            }
-            load.clips_.push_back(std::move(clip));
+            if (!clip) return fail(error);
+            out.clips.push_back(std::move(clip));
         }
-        load.status_ = LoadStatus::Succeeded;
-        return;
     }
-    auto file = catalogue->resolve(load.key_);
-    if (!file) {
-        load.error_ = "InvalidKeyException: " + load.key_;
-        load.status_ = LoadStatus::Failed;
-        return;
-    }
-    if (job.kind == Kind::Pictures) {
-        if (auto p = decodePicture(*file, &error)) load.pictures_.push_back(std::move(p));
-    } else if (auto c = decodeClip(*file, &error)) {
-        load.clips_.push_back(std::move(c));
-    }
-    bool ok = !load.pictures_.empty() || !load.clips_.empty();
-    load.status_ = ok ? LoadStatus::Succeeded : LoadStatus::Failed;
-    if (!ok) load.error_ = error;
+    out.status = LoadStatus::Succeeded;
+    return out;
 }
 
 void AssetLoader::deliverCompletions() {
-    std::vector<Job> done;
+    std::vector<Outcome> ready;
     {
         std::lock_guard lock(mutex_);
-        done.swap(finished_);
-        inFlight_ -= done.size();
+        ready.swap(finished_);
     }
-    for (auto& job : done)
-        if (job.done) job.done(job.load);
+    // No lock is held from here on: a handler may start loads or release any load, this
+    // batch's included, and its captures die outside the map.
+    for (Outcome& outcome : ready) {
+        auto it = requests_.find(outcome.id);
+        if (it == requests_.end()) continue;  // released in flight; freed with the batch
+        Request request = std::move(it->second);
+        requests_.erase(it);
+        AssetLoad& load = *request.load;
+        if (request.owned && ownerGone(request)) {
+            drop(load);
+            continue;
+        }
+        load.status_ = outcome.status;
+        load.error_ = std::move(outcome.error);
+        if (outcome.status == LoadStatus::Succeeded) {
+            load.pictures_ = std::move(outcome.pictures);
+            load.clips_ = std::move(outcome.clips);
+        }
+        if (request.done) request.done(request.load);
+    }
 }
 
 void AssetLoader::waitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && finished_.size() == inFlight_; });
-}
-
-std::size_t AssetLoader::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return inFlight_;
+    idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
 }
 
 Sprite AssetLoader::picture(const std::string& key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -8,18 +9,23 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/asset_catalogue.h"
 #include "platform/audio_clip.h"
 #include "platform/picture.h"
+#include "platform/ref.h"
 
 namespace bw {
 
+class Component;
+
 enum class LoadStatus { Pending, Succeeded, Failed };
 
-// One asynchronous load: a key or every asset of a label. Completion handlers run on the main
-// thread at the start of a later frame.
+// One asynchronous load: a key or every asset of a label. Read it on the main thread only: the
+// worker never touches it, and its fields change only when its completion is delivered at the
+// start of a frame, or when it is released.
 class AssetLoad {
   public:
     LoadStatus status() const { return status_; }
@@ -32,6 +38,7 @@ class AssetLoad {
 
   private:
     friend class AssetLoader;
+    std::uint64_t id_ = 0;
     std::string key_;
     LoadStatus status_ = LoadStatus::Pending;
     std::string error_;
@@ -43,6 +50,8 @@ class AssetLoad {
 using AssetLoadHandle = std::shared_ptr<AssetLoad>;
 using LoadDone = std::function<void(const AssetLoadHandle&)>;
 
+// Decodes on one worker thread and hands results over on the main thread. Every public call
+// except the decoder and catalogue setters belongs to the main thread.
 class AssetLoader {
   public:
     using PictureDecoder =
@@ -51,20 +60,35 @@ class AssetLoader {
                                                                  const std::string& name)>;
 
     AssetLoader();
+    // Loads still in flight are dropped: their completions never run and their handles read
+    // as released. A decode under way finishes its current file first.
     ~AssetLoader();
     AssetLoader(const AssetLoader&) = delete;
     AssetLoader& operator=(const AssetLoader&) = delete;
 
     void setCatalogue(AssetCatalogue catalogue);
     std::shared_ptr<const AssetCatalogue> catalogue() const;
-    // Backends plug their decoders in; decoders run on the loader's worker thread.
+    // Backends plug their decoders in; decoders run on the worker thread and, for the
+    // immediate loads, on the main thread. A swap waits for a decode under way to finish, so
+    // the old decoder is gone when it returns.
     void setPictureDecoder(PictureDecoder decoder);
     void setClipDecoder(ClipDecoder decoder);
 
-    // Asynchronous loads.
-    AssetLoadHandle loadPictures(const std::string& key, LoadDone done);
-    AssetLoadHandle loadClip(const std::string& key, LoadDone done);
-    AssetLoadHandle loadClips(const std::string& label, LoadDone done);
+    // Asynchronous loads. With an owner the completion runs only while that component lives
+    // (and its object is not being destroyed); otherwise the load reads as released and
+    // nothing runs. Without an owner the completion always runs. A labelled set fails as a
+    // whole when any of its assets is missing or cannot be decoded.
+    AssetLoadHandle loadPictures(const std::string& key, LoadDone done,
+                                 const Component* owner = nullptr);
+    AssetLoadHandle loadPictureSet(const std::string& label, LoadDone done,
+                                   const Component* owner = nullptr);
+    AssetLoadHandle loadClip(const std::string& key, LoadDone done,
+                             const Component* owner = nullptr);
+    AssetLoadHandle loadClips(const std::string& label, LoadDone done,
+                              const Component* owner = nullptr);
+    // Frees the load's results and marks it invalid. A load still in flight is cancelled: its
+    // completion never runs, files not yet decoded are skipped, and what the worker is decoding
+    // right now is thrown away when it is done.
     void release(const AssetLoadHandle& load);
 
     // Immediate loads for building scenes; nothing (and one log line) when missing.
@@ -73,34 +97,71 @@ class AssetLoader {
 
     // Runs the handlers of finished loads. Called by the engine at the start of each frame.
     void deliverCompletions();
-    // Blocks until every requested load has finished decoding (tests and tours).
+    // Blocks until the worker has nothing left to decode; then the next deliverCompletions()
+    // hands over every load asked for so far.
     void waitIdle();
-    std::size_t pendingCount() const;
+    // Loads asked for and neither delivered nor released.
+    std::size_t pendingCount() const { return requests_.size(); }
 
   private:
-    enum class Kind { Pictures, Clip, ClipLabel };
+    enum class Kind { Picture, PictureLabel, Clip, ClipLabel };
+    // What the worker sees of a load.
     struct Job {
-        AssetLoadHandle load;
-        Kind kind;
-        LoadDone done;
+        std::uint64_t id = 0;
+        std::string key;
+        Kind kind = Kind::Picture;
     };
-    AssetLoadHandle enqueue(const std::string& key, Kind kind, LoadDone done);
+    // What the worker hands back.
+    struct Outcome {
+        std::uint64_t id = 0;
+        LoadStatus status = LoadStatus::Failed;
+        std::string error;
+        std::vector<Sprite> pictures;
+        std::vector<std::shared_ptr<AudioClip>> clips;
+    };
+    // The main thread's side of a load in flight.
+    struct Request {
+        AssetLoadHandle load;
+        LoadDone done;
+        Ref<const Component> owner;
+        bool owned = false;
+    };
+
+    AssetLoadHandle enqueue(const std::string& key, Kind kind, LoadDone done,
+                            const Component* owner);
     void work();
-    void run(Job& job);
+    Outcome run(const Job& job);
+    bool cancelled(std::uint64_t id);
+    static void drop(AssetLoad& load);
+    static bool ownerGone(const Request& request);
+    template <class Decoder>
+    void swapDecoder(Decoder& slot, Decoder next);
+    template <class Decoder>
+    Decoder borrow(const Decoder& slot);
+    template <class Decoder>
+    void giveBack(Decoder& decoder);
     Sprite decodePicture(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<AudioClip> decodeClip(const std::filesystem::path& file, std::string* error);
 
-    std::shared_ptr<const AssetCatalogue> catalogue_;
-    PictureDecoder pictureDecoder_;
-    ClipDecoder clipDecoder_;
+    // Main thread only.
+    std::unordered_map<std::uint64_t, Request> requests_;
+    std::uint64_t nextId_ = 1;
+
+    // Shared with the worker, under mutex_.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
+    std::shared_ptr<const AssetCatalogue> catalogue_;
+    PictureDecoder pictureDecoder_;
+    ClipDecoder clipDecoder_;
     std::deque<Job> queue_;
-    std::vector<Job> finished_;
-    std::size_t inFlight_ = 0;
+    std::vector<Outcome> finished_;
+    std::uint64_t running_ = 0;  // id of the job being decoded, 0 when none
+    bool runningCancelled_ = false;
+    int decodersOut_ = 0;  // decoder copies in use, on either thread
     bool stopping_ = false;
-    std::thread worker_;
+
+    std::thread worker_;  // last, so it starts after everything it reads
 };
 
 }  // namespace bw

@@ -75,6 +75,7 @@ class Component {
     std::size_t routineCount() const { return routines_.size(); }
 
     Lifetime& lifetime() { return lifetime_; }
+    const Lifetime& lifetime() const { return lifetime_; }
 
   private:
     friend class GameObject;
