@@ -240,10 +240,8 @@ std::optional<std::string> ParentAuth::GetTranslate(const std::string& _itemName
 void ParentAuth::LoadGrownUpSprite() {
     std::string key = shell_assets::languageAsset(CommonUsed::getLanguage(),
                                                   grownup_assets::kGrownUpsTitleSuffix);
-    engine().assets().loadPictures(key,
-                                   [self = Ref<ParentAuth>(this)](const AssetLoadHandle& load) {
-                                       if (self) self->OnInitializeComplete(load);
-                                   });
+    engine().assets().loadPictures(
+        key, [this](const AssetLoadHandle& load) { OnInitializeComplete(load); }, this);
 }
 
 void ParentAuth::OnInitializeComplete(const AssetLoadHandle& load) {

@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/text_resources.h"
 #include "platform/ui/graphic.h"
+#include "shell/central_control.h"
 #include "shell/shell_assets.h"
 
 namespace bw {
@@ -74,7 +75,10 @@ void CommonUsed::setLanguageOverride(std::optional<std::string> code) {
 void CommonUsed::LoadGrownUpClip() {
     if (!Engine::hasCurrent()) return;
     std::string key = shell_assets::languageAsset(getLanguage(), shell_assets::kGrownUpClipSuffix);
-    Engine::current().assets().loadClip(key, &CommonUsed::OnInitializeComplete);
+    // Owned by the central controller: a clip landing after it is gone would outlive the
+    // audio device.
+    Engine::current().assets().loadClip(key, &CommonUsed::OnInitializeComplete,
+                                        CentralControl::Instance.get());
 }
 
 void CommonUsed::OnInitializeComplete(const AssetLoadHandle& load) {

@@ -156,9 +156,8 @@ void MainControl::setIntro(bool on) {
 void MainControl::LoadFizzletTitle() {
     std::string key =
         shell_assets::languageAsset(CommonUsed::getLanguage(), shell_assets::kTitleSuffix);
-    engine().assets().loadPictures(key, [self = Ref<MainControl>(this)](const AssetLoadHandle& h) {
-        if (self) self->OnInitializeComplete(h);
-    });
+    engine().assets().loadPictures(
+        key, [this](const AssetLoadHandle& h) { OnInitializeComplete(h); }, this);
 }
 
 void MainControl::OnInitializeComplete(const AssetLoadHandle& load) {

@@ -232,5 +232,14 @@ TEST_F(CentralTest, GrownUpClipFollowsTheLanguageAndKeepsTheLastOnFailure) {
     EXPECT_EQ(logs().count("Init Async Operation Failed: "), 1);
 }
 
+TEST_F(CentralTest, AGrownUpClipLandingAfterTheControllerIsGoneIsDropped) {
+    bootToHome();
+    settleAssets();
+    CommonUsed::LoadGrownUpClip();
+    engine().destroy(central().gameObject());  // its clean-up lets go of the clip at once
+    settleAssets();
+    EXPECT_EQ(CommonUsed::askAdultHelps(), nullptr);
+}
+
 }  // namespace
 }  // namespace bw
