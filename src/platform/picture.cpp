@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/log.h"
+
 namespace bw {
 
 std::shared_ptr<Picture> Picture::fromFile(std::filesystem::path file, std::string name,
@@ -24,9 +26,32 @@ std::shared_ptr<Picture> Picture::fromPixels(std::string name, PixelBuffer pixel
     return p;
 }
 
+PixelBuffer& Picture::pixels() {
+    if (pixels_) [[likely]]
+        return *pixels_;
+    warnNoPixels();
+    none_ = PixelBuffer{};  // whatever a caller wrote into it last time is dropped
+    return none_;
+}
+
+const PixelBuffer& Picture::pixels() const {
+    if (pixels_) [[likely]]
+        return *pixels_;
+    warnNoPixels();
+    static const PixelBuffer kNone;
+    return kNone;
+}
+
+void Picture::warnNoPixels() const {
+    if (warnedNoPixels_) return;
+    warnedNoPixels_ = true;
+    logWarning("Picture " + name_ + " has no pixels to read or write" +
+               (file_.empty() ? std::string() : ": it is the file " + file_.string()));
+}
+
 void Picture::resize(int width, int height) {
     pixels_ = std::make_unique<PixelBuffer>(width, height);
-    size_ = {static_cast<float>(width), static_cast<float>(height)};
+    size_ = {static_cast<float>(pixels_->width), static_cast<float>(pixels_->height)};
     apply();
 }
 

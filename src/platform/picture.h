@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,7 +19,14 @@ struct PixelBuffer {
     std::vector<std::uint8_t> rgba;
 
     PixelBuffer() = default;
-    PixelBuffer(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w * h * 4), 0) {}
+    // A negative size makes an empty buffer.
+    PixelBuffer(int w, int h)
+        : width(std::max(0, w)),
+          height(std::max(0, h)),
+          rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // The pixel at (x, y), for coordinates inside the buffer only (see contains): at() does
+    // not check them, so callers clip first and the inner loops stay cheap.
     std::uint8_t* at(int x, int y) {
         return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                       static_cast<std::size_t>(x)) *
@@ -45,9 +53,10 @@ class Picture {
     Vec2 size() const { return size_; }  // natural size in canvas units
 
     // Pixel pictures: read and write, then apply() to have the renderer upload them again.
+    // A file picture has none: pixels() then gives an empty 0 x 0 buffer, with one warning.
     bool hasPixels() const { return pixels_ != nullptr; }
-    PixelBuffer& pixels() { return *pixels_; }
-    const PixelBuffer& pixels() const { return *pixels_; }
+    PixelBuffer& pixels();
+    const PixelBuffer& pixels() const;
     void apply() { ++version_; }
     std::uint64_t version() const { return version_; }
     void resize(int width, int height);
@@ -56,7 +65,11 @@ class Picture {
     std::string name_;
     std::filesystem::path file_;
     Vec2 size_;
+    void warnNoPixels() const;
+
     std::unique_ptr<PixelBuffer> pixels_;
+    PixelBuffer none_;  // handed out in place of missing pixels, emptied again each time
+    mutable bool warnedNoPixels_ = false;
     std::uint64_t version_ = 1;
 };
 
