@@ -23,6 +23,7 @@ Engine::Engine(std::unique_ptr<Services> services)
 }
 
 Engine::~Engine() {
+    tearingDown_ = true;
     // Objects first: their onDestroy may still reach subsystems and services.
     if (active_) {
         for (auto& r : active_->roots_)
@@ -40,6 +41,8 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
+    if (!gCurrent) [[unlikely]]
+        throw MissingReferenceError("No engine is running");
     return *gCurrent;
 }
 bool Engine::hasCurrent() {
@@ -133,12 +136,19 @@ void Engine::loadSceneNow(const std::string& name) {
         logError("Scene '" + name + "' couldn't be loaded: it is not in the catalogue");
         return;
     }
+    // Inside a frame the frame is still walking the scene's components: wait for its end.
+    if (inFrame_ || replacing_) {
+        logDebug("Scene '" + name + "' replaces the active one at the end of the frame");
+        pendingLoad_ = name;
+        return;
+    }
     replaceScene(name);
 }
 
 void Engine::replaceScene(const std::string& name) {
-    for (auto& s : subsystems_)
-        s->sceneUnloading(*this);
+    if (tearingDown_) return;
+    replacing_ = true;
+    eachSubsystem("sceneUnloading", [this](Subsystem& s) { s.sceneUnloading(*this); });
     if (active_) {
         for (std::size_t i = 0; i < active_->roots_.size(); ++i)
             active_->roots_[i]->markDestroyed();
@@ -148,10 +158,26 @@ void Engine::replaceScene(const std::string& name) {
     tweens_->purge();
     active_ = std::make_unique<Scene>(name, *this);
     active_->building_ = true;
-    catalogue_[name].builder(*active_);
+    const SceneBuilder& builder = catalogue_[name].builder;
+    guarded("the builder of scene " + name, [&] { builder(*active_); });
     active_->building_ = false;
     ++sceneLoads_;
     wakeScene(*active_);
+    replacing_ = false;
+}
+
+template <class Hook>
+void Engine::eachSubsystem(const char* hook, Hook&& run) {
+    // Index loop: a hook may add a subsystem.
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) {
+        Subsystem& system = *subsystems_[i];
+        try {
+            run(system);
+        } catch (...) {
+            reportEscaped(typeName(typeid(system)) + "." + hook, std::current_exception(),
+                          &faults_);
+        }
+    }
 }
 
 void Engine::wakeScene(Scene& scene) {
@@ -243,13 +269,15 @@ void Engine::flushDestroys() {
     componentDestroyQueue_.clear();
     for (auto& ref : components) {
         Component* c = ref.get();
-        if (!c) continue;
+        if (!c || !c->owner_) continue;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
-            c->onDisable();
+            guarded(*c, "onDisable", [c] { c->onDisable(); });
         }
-        if (c->awoken_) c->onDestroy();
+        if (c->awoken_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
         cancelInvokes(*c, nullptr);
+        if (c->lifetime_.watched())
+            c->lifetime_.name("the " + typeName(typeid(*c)) + " on " + c->owner_->path());
         auto& list = c->owner_->components_;
         std::erase_if(list, [c](auto& p) { return p.get() == c; });
     }
@@ -258,7 +286,8 @@ void Engine::flushDestroys() {
     for (auto& ref : objects) {
         GameObject* o = ref.get();
         if (!o) continue;
-        auto owned = o->detach();  // freed here, with its children
+        o->nameWatchedLivesBelow();  // before detaching cuts the path short
+        auto owned = o->detach();    // freed here, with its children
     }
     std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.owner; });
 }
@@ -314,7 +343,7 @@ void Engine::runTimers() {
         PendingInvoke call = std::move(*best);
         invokes_.erase(best);
         if (Component* c = call.owner.get()) {
-            if (!c->owner_->destroyPending()) c->callOp(call.name);
+            if (!c->owner_->destroyPending()) guarded(*c, call.name, [&] { c->callOp(call.name); });
         }
     }
 }
@@ -339,11 +368,10 @@ void Engine::step(double realSeconds) {
     // With a fixed step every load lands on the frame after it was asked for, so a run
     // repeats exactly however fast the machine decodes.
     if (clock_.fixedStep()) assets_->waitIdle();
-    assets_->deliverCompletions();
-    for (auto& s : subsystems_)
-        s->beginFrame(*this);
-    for (auto& s : subsystems_)
-        s->physicsStep(*this);
+    guarded(
+        "an asset completion", [this] { assets_->deliverCompletions(); }, &faults_);
+    eachSubsystem("beginFrame", [this](Subsystem& s) { s.beginFrame(*this); });
+    eachSubsystem("physicsStep", [this](Subsystem& s) { s.physicsStep(*this); });
 
     // One walk serves starts, updates and late updates; what comes alive during the update
     // starts next frame, as it would anyway. Destruction waits for the frame's end, so the
@@ -352,23 +380,23 @@ void Engine::step(double realSeconds) {
     for (Component* c : live) {
         if (!c->started_ && c->awoken_ && !c->owner_->destroyPending() && c->isActiveAndEnabled()) {
             c->started_ = true;
-            c->start();
+            guarded(*c, "start", [c] { c->start(); });
         }
     }
     for (Component* c : live)
-        if (c->started_ && !c->owner_->destroyPending() && c->isActiveAndEnabled()) c->update();
+        if (c->started_ && !c->owner_->destroyPending() && c->isActiveAndEnabled())
+            guarded(*c, "update", [c] { c->update(); });
     runTimers();
     runRoutines(WaitKind::None);
-    tweens_->update(clock_.deltaTime());
-    for (auto& s : subsystems_)
-        s->afterUpdate(*this);
+    guarded(
+        "TweenManager.update", [this] { tweens_->update(clock_.deltaTime()); }, &faults_);
+    eachSubsystem("afterUpdate", [this](Subsystem& s) { s.afterUpdate(*this); });
     for (Component* c : live)
-        if (c->started_ && !c->owner_->destroyPending() && c->isActiveAndEnabled()) c->lateUpdate();
-    for (auto& s : subsystems_)
-        s->render(*this);
+        if (c->started_ && !c->owner_->destroyPending() && c->isActiveAndEnabled())
+            guarded(*c, "lateUpdate", [c] { c->lateUpdate(); });
+    eachSubsystem("render", [this](Subsystem& s) { s.render(*this); });
     runRoutines(WaitKind::EndOfFrame);
-    for (auto& s : subsystems_)
-        s->endFrame(*this);
+    eachSubsystem("endFrame", [this](Subsystem& s) { s.endFrame(*this); });
 
     flushDestroys();
     updateAsyncLoad();

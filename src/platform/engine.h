@@ -95,7 +95,9 @@ class Engine {
     // Replaces the active scene at the end of this frame.
     void loadScene(const std::string& name);
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
-    // Builds and activates a scene right away; for start-up and tests outside a frame.
+    // Builds and activates a scene right away; for start-up and tests outside a frame. Asked
+    // for during a frame (or while a scene is being replaced) it waits for the frame's end,
+    // as loadScene does.
     void loadSceneNow(const std::string& name);
     Scene* activeScene() const { return active_.get(); }
     std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
@@ -142,6 +144,8 @@ class Engine {
     void updateAsyncLoad();
     void replaceScene(const std::string& name);
     void wakeScene(Scene& scene);
+    template <class Hook>
+    void eachSubsystem(const char* hook, Hook&& run);
     std::vector<Component*> liveComponents() const;
 
     std::unique_ptr<Services> services_;
@@ -165,7 +169,10 @@ class Engine {
     RoutineId routineIds_ = 0;
     long sceneLoads_ = 0;
     bool inFrame_ = false;
+    bool replacing_ = false;
+    bool tearingDown_ = false;
     bool quit_ = false;
+    ReportedFaults faults_;  // of subsystems, completions and tweens
 };
 
 }  // namespace bw

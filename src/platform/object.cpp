@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -15,7 +16,15 @@ Component::Component(const Component& other) : enabled_(other.enabled_), ops_(ot
 Component::~Component() = default;
 
 Engine& Component::engine() const {
-    return *owner_->engine_;
+    Engine* e = gameObject().engine_;
+    if (!e) [[unlikely]]
+        throw MissingReferenceError(typeName(typeid(*this)) + " on " + owner_->path() +
+                                    " has no engine: its object is in no scene");
+    return *e;
+}
+
+void Component::throwDetached() const {
+    throw MissingReferenceError(typeName(typeid(*this)) + " is on no object");
 }
 
 void Component::setEnabled(bool enabled) {
@@ -25,10 +34,10 @@ void Component::setEnabled(bool enabled) {
     if (owner_->scene_ && owner_->scene_->building()) return;
     if (enabled && awoken_ && !enabledCalled_) {
         enabledCalled_ = true;
-        onEnable();
+        guarded(*this, "onEnable", [this] { onEnable(); });
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
-        onDisable();
+        guarded(*this, "onDisable", [this] { onDisable(); });
     }
 }
 
@@ -93,20 +102,32 @@ RoutineId Component::startRoutine(Routine routine) {
     Engine& e = *owner_->engine_;
     RoutineId id = e.nextRoutineId();
     routine.setId(id);
-    routine.setRunning(true);
-    auto handle = routine.handle();
     routines_.push_back(std::move(routine));
-    handle.resume();  // runs up to its first wait, as a call would
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [id](const Routine& r) { return r.id() == id; });
-    if (it != routines_.end()) {
-        it->setRunning(false);
-        it->promise().suspendFrame = e.clock().frameCount();
-        it->promise().suspendPhase = WaitKind::None;
-        if (it->done()) it->cancel();
-    }
+    resume(id, e.clock().frameCount(),
+           WaitKind::None);  // runs up to its first wait, as a call would
     sweepRoutines();
     return id;
+}
+
+void Component::resume(RoutineId id, long frame, WaitKind phase) {
+    // Found again after the resume: routines it starts may move the list.
+    auto find = [this, id] {
+        return std::find_if(routines_.begin(), routines_.end(),
+                            [id](const Routine& r) { return r.id() == id; });
+    };
+    auto it = find();
+    if (it == routines_.end()) return;
+    auto handle = it->handle();
+    it->setRunning(true);
+    handle.resume();
+    it = find();
+    if (it == routines_.end()) return;
+    it->setRunning(false);
+    auto& p = it->promise();
+    p.suspendFrame = frame;
+    p.suspendPhase = phase == WaitKind::EndOfFrame ? WaitKind::EndOfFrame : WaitKind::None;
+    if (auto error = std::exchange(p.error, nullptr)) reportEscaped(*this, "routine", error);
+    if (it->done()) it->cancel();
 }
 
 void Component::stopRoutine(RoutineId id) {
@@ -141,6 +162,7 @@ void Component::resumeRoutines(WaitKind phase, double now, long frame) {
                         (phase == WaitKind::EndOfFrame) == (p.suspendPhase == WaitKind::EndOfFrame);
         if (samePass) continue;
         bool due = false;
+        bool threw = false;
         switch (p.wait) {
             case WaitKind::Seconds:
                 due = phase != WaitKind::EndOfFrame && now + kEpsilon >= p.untilTime;
@@ -152,24 +174,18 @@ void Component::resumeRoutines(WaitKind phase, double now, long frame) {
                 due = phase == WaitKind::EndOfFrame;
                 break;
             case WaitKind::Until:
-                due = phase != WaitKind::EndOfFrame && p.condition && p.condition();
+                if (phase != WaitKind::EndOfFrame && p.condition)
+                    threw = !guarded(*this, "routine condition", [&] { due = p.condition(); });
                 break;
             case WaitKind::None:
                 due = true;
                 break;
         }
-        if (!due) continue;
-        auto handle = it->handle();
-        it->setRunning(true);
-        handle.resume();
-        it = std::find_if(routines_.begin(), routines_.end(),
-                          [id](const Routine& r) { return r.id() == id; });
-        if (it == routines_.end()) continue;
-        it->setRunning(false);
-        it->promise().suspendFrame = frame;
-        it->promise().suspendPhase =
-            phase == WaitKind::EndOfFrame ? WaitKind::EndOfFrame : WaitKind::None;
-        if (it->done()) it->cancel();
+        if (threw) {  // a condition that throws ends its routine
+            stopRoutine(id);
+            continue;
+        }
+        if (due) resume(id, frame, phase);
     }
     sweepRoutines();
 }
@@ -179,12 +195,44 @@ void Component::resumeRoutines(WaitKind phase, double now, long frame) {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+    nameWatchedLives();
     lifetime_.end();
     // Children first, then components, so a component's destructor still sees its object.
     children_.clear();
     for (auto& c : components_)
         c->lifetime_.end();
     components_.clear();
+}
+
+void GameObject::nameWatchedLives() {
+    // Only for lives a Ref still watches: an error then says what it pointed at.
+    std::string where;
+    auto name = [&](Lifetime& life) {
+        if (!life.watched() || life.named()) return;
+        if (where.empty()) where = path();
+        life.name(where);
+    };
+    name(lifetime_);
+    for (auto& c : components_)
+        name(c->lifetime_);
+}
+
+void GameObject::nameWatchedLivesBelow() {
+    nameWatchedLives();
+    for (auto& ch : children_)
+        ch->nameWatchedLivesBelow();
+}
+
+std::string GameObject::path() const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->parent_)
+        chain.push_back(o);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name_;
+    }
+    return out;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -208,16 +256,16 @@ void GameObject::propagateActivation(bool nowActive) {
         if (nowActive) {
             if (!c->awoken_) {
                 c->awoken_ = true;
-                c->awake();
+                guarded(*c, "awake", [c] { c->awake(); });
             }
             if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
                 c->enabledCalled_ = true;
-                c->onEnable();
+                guarded(*c, "onEnable", [c] { c->onEnable(); });
             }
         } else {
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                c->onDisable();
+                guarded(*c, "onDisable", [c] { c->onDisable(); });
             }
             c->stopAllRoutines();
         }
@@ -245,19 +293,37 @@ GameObject* GameObject::child(int index) const {
     return children_[static_cast<std::size_t>(index)].get();
 }
 
+std::vector<std::unique_ptr<GameObject>>* GameObject::siblings() const {
+    if (parent_) return &parent_->children_;
+    if (scene_) return &scene_->roots_;
+    return nullptr;
+}
+
+std::optional<std::size_t> GameObject::placeAmongSiblings() const {
+    if (auto* list = siblings())
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i].get() == this) return i;
+    return std::nullopt;
+}
+
 int GameObject::siblingIndex() const {
-    const auto& list =
-        parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : parent_->children_);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return static_cast<int>(i);
-    return 0;
+    auto at = placeAmongSiblings();
+    if (!at) {
+        logWarning("Sibling index of " + name_ + ": it is in no scene and has no parent");
+        return 0;
+    }
+    return static_cast<int>(*at);
 }
 
 void GameObject::setSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    int current = siblingIndex();
-    auto self = std::move(list[static_cast<std::size_t>(current)]);
-    list.erase(list.begin() + current);
+    auto at = placeAmongSiblings();
+    if (!at) {
+        logWarning("Cannot move " + name_ + " among siblings: it is in no scene and has no parent");
+        return;
+    }
+    auto& list = *siblings();
+    auto self = std::move(list[*at]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
 }
@@ -362,10 +428,10 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (engine_ && !(scene_ && scene_->building()) && activeInHierarchy()) {
         c->awoken_ = true;
-        c->awake();
+        guarded(*c, "awake", [c] { c->awake(); });
         if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
             c->enabledCalled_ = true;
-            c->onEnable();
+            guarded(*c, "onEnable", [c] { c->onEnable(); });
         }
     }
 }
@@ -385,9 +451,9 @@ void GameObject::markDestroyed() {
         Component* c = components_[i].get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
-            c->onDisable();
+            guarded(*c, "onDisable", [c] { c->onDisable(); });
         }
-        if (c->awoken_) c->onDestroy();
+        if (c->awoken_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
         c->stopAllRoutines();
         if (engine_) engine_->cancelInvokes(*c, nullptr);
     }

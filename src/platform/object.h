@@ -3,12 +3,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/guard.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -30,7 +32,13 @@ class Component {
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
-    GameObject& gameObject() const { return *owner_; }
+    // Both throw MissingReferenceError before the component is on an object in a scene.
+    GameObject& gameObject() const {
+        if (!owner_) [[unlikely]]
+            throwDetached();
+        return *owner_;
+    }
+    bool attached() const { return owner_ != nullptr; }
     Engine& engine() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -76,12 +84,15 @@ class Component {
 
     Lifetime& lifetime() { return lifetime_; }
     const Lifetime& lifetime() const { return lifetime_; }
+    ReportedFaults& faults() { return faults_; }
 
   private:
     friend class GameObject;
     friend class Engine;
 
+    [[noreturn]] void throwDetached() const;
     void resumeRoutines(WaitKind phase, double now, long frame);
+    void resume(RoutineId id, long frame, WaitKind phase);
     void sweepRoutines();
 
     GameObject* owner_ = nullptr;
@@ -92,6 +103,7 @@ class Component {
     std::unordered_map<std::string, std::function<void(Component&)>> ops_;
     std::unordered_map<std::string, std::function<void()>> boundOps_;
     std::vector<Routine> routines_;
+    ReportedFaults faults_;
     Lifetime lifetime_;
 };
 
@@ -140,11 +152,15 @@ class GameObject {
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const;
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // An object with neither parent nor scene has no siblings: index 0, and moving it does
+    // nothing but log.
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsLastSibling();
     void setAsFirstSibling();
-    GameObject* find(std::string_view path) const;  // "CentralBGM/CrossSceneAudio"
+    // By child path, "CentralBGM/CrossSceneAudio"; null for an empty path or any part that
+    // names no child.
+    GameObject* find(std::string_view path) const;
     GameObject* findDescendant(std::string_view name) const;
     bool isChildOf(const GameObject& ancestor) const;
     GameObject& addChild(std::string name);
@@ -152,6 +168,8 @@ class GameObject {
     // Moves this object under newParent (or to its scene's roots when null).
     void setParent(GameObject* newParent, bool worldPositionStays = false);
     Scene* scene() const { return scene_; }
+    // Names from the root down, "Canvas/Panel/Title", for log lines.
+    std::string path() const;
 
     // Copies this object with all its children and components under parent.
     GameObject& clone(GameObject& parent) const;
@@ -256,6 +274,8 @@ class GameObject {
             ch->collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);
+    std::vector<std::unique_ptr<GameObject>>* siblings() const;
+    std::optional<std::size_t> placeAmongSiblings() const;
     void bindTo(Scene* scene, Engine* engine);
     void propagateActivation(bool nowActive);
     void wakeComponents();
@@ -265,6 +285,9 @@ class GameObject {
     Vec2 anchorReference() const;
     std::unique_ptr<GameObject> cloneInto(CloneMap& map) const;
     void markDestroyed();
+    // Names, while the path is whole, what Refs will find gone.
+    void nameWatchedLives();
+    void nameWatchedLivesBelow();
 
     std::string name_;
     std::string tag_ = "Untagged";

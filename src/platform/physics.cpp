@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/guard.h"
+
 namespace bw {
 
 namespace {
@@ -211,11 +213,11 @@ struct Physics2D::Impl : b2ContactListener {
             if (!c || !c->enabled() || !otherRef) continue;
             auto* h = dynamic_cast<TriggerHandler*>(c);
             if (report == Report::Enter)
-                h->onTriggerEnter2D(other);
+                guarded(*c, "onTriggerEnter2D", [&] { h->onTriggerEnter2D(other); });
             else if (report == Report::Exit)
-                h->onTriggerExit2D(other);
+                guarded(*c, "onTriggerExit2D", [&] { h->onTriggerExit2D(other); });
             else
-                h->onTriggerStay2D(other);
+                guarded(*c, "onTriggerStay2D", [&] { h->onTriggerStay2D(other); });
         }
     }
 

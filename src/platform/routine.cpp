@@ -8,8 +8,7 @@
 namespace bw {
 
 void Routine::promise_type::unhandled_exception() {
-    logError("A routine threw; the app cannot go on safely");
-    std::terminate();
+    error = std::current_exception();
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {

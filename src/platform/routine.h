@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -22,6 +23,7 @@ class Routine {
         std::function<bool()> condition;
         long suspendFrame = -1;
         WaitKind suspendPhase = WaitKind::None;
+        std::exception_ptr error;  // what the body threw; its owner logs it, the routine ends
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -132,9 +132,10 @@ void TweenManager::purge() {
 
 void TweenManager::update(float deltaTime) {
     purge();
-    // Index loop: nothing here adds tweens, but finished ones are erased afterwards.
+    // Nothing here adds tweens or frees objects; finished ones are erased afterwards.
     for (auto& t : tweens_) {
         GameObject* o = t.target.get();
+        if (!o) continue;
         if (!t.started) {
             t.started = true;
             t.origin = read(*o, t.kind);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "support/engine_fixture.h"
 
 namespace bw {
@@ -181,6 +185,29 @@ TEST_F(ObjectTest, FindsByNamePathAndIndex) {
     root->child(1)->setAsFirstSibling();
     EXPECT_EQ(root->child(0)->name(), "Hidden");
     EXPECT_EQ(&root->find("CentralBGM/CrossSceneAudio")->root(), root);
+    for (const char* odd : {"", "/", "//", "/CentralBGM", "CentralBGM//CrossSceneAudio",
+                            "CentralBGM/CrossSceneAudio/Deeper", "Nope/CrossSceneAudio"})
+        EXPECT_EQ(root->find(odd), nullptr) << "'" << odd << "'";
+}
+
+TEST_F(ObjectTest, SiblingsAreTheParentsChildrenOrTheScenesRootsAndOtherwiseNone) {
+    GameObject loose("Loose");  // in no scene and under no parent
+    EXPECT_EQ(loose.siblingIndex(), 0);
+    loose.setSiblingIndex(2);
+    loose.setAsLastSibling();
+    EXPECT_EQ(logs().count("Loose"), 3);
+
+    openScene("S", [](Scene& s) {
+        for (const char* name : {"A", "B", "C"})
+            s.createObject(name);
+    });
+    auto& roots = engine().activeScene()->roots();
+    GameObject* c = roots[2].get();
+    EXPECT_EQ(c->siblingIndex(), 2);
+    c->setAsFirstSibling();
+    EXPECT_EQ(roots[0]->name(), "C");
+    EXPECT_EQ(roots[2]->name(), "B");
+    EXPECT_EQ(roots[2]->siblingIndex(), 2);
 }
 
 TEST_F(ObjectTest, CloneCopiesChildrenAndComponentsAndWakesThem) {
@@ -225,6 +252,75 @@ TEST_F(ObjectTest, SceneLoadReplacesObjectsAtEndOfFrameAndKeepsPersistentOnes) {
     EXPECT_NE(engine().find("Kept"), nullptr);
     EXPECT_TRUE(kept->gameObject().persistent());
     stepSeconds(0.5);
+}
+
+// Asks for an immediate scene load from its update, once, and notes the scene right after.
+class Switcher : public ComponentOf<Switcher> {
+  public:
+    std::string to;
+    std::string* sceneRightAfter = nullptr;
+    void update() override {
+        if (to.empty()) return;
+        engine().loadSceneNow(std::exchange(to, ""));
+        *sceneRightAfter = engine().activeSceneName();
+    }
+};
+
+class Tally : public ComponentOf<Tally> {
+  public:
+    int* updates = nullptr;
+    void update() override { ++*updates; }
+};
+
+TEST_F(ObjectTest, LoadSceneNowInsideAFrameWaitsForTheFramesEnd) {
+    engine().registerScene("Next", {[](Scene& s) { s.createObject("NextThing"); }, {}, false});
+    Switcher* switcher = nullptr;
+    std::string sceneRightAfter;
+    int laterUpdates = 0;
+    openScene("First", [&](Scene& s) {
+        switcher = &s.createObject("Switcher").addComponent<Switcher>();
+        switcher->sceneRightAfter = &sceneRightAfter;
+        s.createObject("Later").addComponent<Tally>().updates = &laterUpdates;
+    });
+    stepFrames(1);
+    Ref<Switcher> switcherRef(switcher);
+    switcher->to = "Next";
+    stepFrames(1);  // the rest of the frame walks the old scene's components (ASan watches)
+    EXPECT_EQ(sceneRightAfter, "First");
+    EXPECT_EQ(laterUpdates, 2);
+    EXPECT_FALSE(switcherRef);
+    EXPECT_EQ(engine().activeSceneName(), "Next");
+    EXPECT_NE(engine().find("NextThing"), nullptr);
+}
+
+TEST_F(ObjectTest, LoadSceneNowFromAButtonReplacesTheSceneAfterTheTap) {
+    engine().registerScene("Next", {[](Scene& s) { s.createObject("NextThing"); }, {}, false});
+    int heard = 0;
+    openScene("First", [&](Scene& s) {
+        GameObject& b = s.createObject("Go");
+        b.makeRect();
+        b.setSizeDelta({200, 200});
+        b.setPosition({500, 500});
+        b.addComponent<Image>();
+        auto& button = b.addComponent<Button>();
+        button.addListener([this] { engine().loadSceneNow("Next"); });
+        button.addListener(
+            [&heard, this] { heard += engine().activeSceneName() == "First" ? 1 : 100; });
+    });
+    tap({500, 500});
+    EXPECT_EQ(heard, 1);  // the second listener ran on the old scene, which was still whole
+    EXPECT_EQ(engine().activeSceneName(), "Next");
+}
+
+TEST_F(ObjectTest, LoadSceneNowWhileAnotherSceneWakesFollowsItAtTheNextFramesEnd) {
+    struct Redirect : ComponentOf<Redirect> {
+        void awake() override { engine().loadSceneNow("Next"); }
+    };
+    engine().registerScene("Next", {[](Scene& s) { s.createObject("NextThing"); }, {}, false});
+    openScene("Redirect", [](Scene& s) { s.createObject("R").addComponent<Redirect>(); });
+    EXPECT_EQ(engine().activeSceneName(), "Redirect");
+    stepFrames(1);
+    EXPECT_EQ(engine().activeSceneName(), "Next");
 }
 
 TEST_F(ObjectTest, BackgroundLoadWaitsAtNineTenthsUntilAllowed) {

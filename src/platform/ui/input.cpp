@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/guard.h"
 #include "platform/layout.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -37,9 +38,10 @@ GameObject* handlerOf(GameObject* o) {
 }
 
 // Calls every live Handler component of the object. Handlers may destroy or add components,
-// so the list is taken first and each entry checked again before its call.
+// so the list is taken first and each entry checked again before its call. A handler that
+// throws is logged; the others still hear of the event.
 template <class Handler, class Call>
-void deliver(GameObject* target, Call call) {
+void deliver(GameObject* target, const char* name, Call call) {
     if (!target) return;
     std::vector<Ref<Component>> list;
     for (const auto& c : target->components())
@@ -47,7 +49,7 @@ void deliver(GameObject* target, Call call) {
     for (auto& ref : list) {
         Component* c = ref.get();
         if (!c || !receives(*c)) continue;
-        call(*dynamic_cast<Handler*>(c));
+        guarded(*c, name, [&] { call(*dynamic_cast<Handler*>(c)); });
     }
 }
 
@@ -220,10 +222,11 @@ void EventSystem::updateHover(Pointer& p, GameObject* hit, PointerEvent& event) 
     p.hovered = chain;
     for (auto& ref : old)
         if (GameObject* o = ref.get(); o && !contains(chain, o))
-            deliver<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.onPointerExit(event); });
+            deliver<PointerExitHandler>(o, "onPointerExit",
+                                        [&](PointerExitHandler& h) { h.onPointerExit(event); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (GameObject* o = it->get(); o && !contains(old, o))
-            deliver<PointerEnterHandler>(o,
+            deliver<PointerEnterHandler>(o, "onPointerEnter",
                                          [&](PointerEnterHandler& h) { h.onPointerEnter(event); });
 }
 
@@ -247,9 +250,11 @@ void EventSystem::press(Pointer& p, Vec2 at) {
     p.press = target;
     p.drag = dragTarget;
     event.pressObject = target;
-    deliver<PointerDownHandler>(target, [&](PointerDownHandler& h) { h.onPointerDown(event); });
+    deliver<PointerDownHandler>(target, "onPointerDown",
+                                [&](PointerDownHandler& h) { h.onPointerDown(event); });
     deliver<InitializePotentialDragHandler>(
-        dragTarget, [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(event); });
+        dragTarget, "onInitializePotentialDrag",
+        [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(event); });
 }
 
 void EventSystem::move(Pointer& p, Vec2 at) {
@@ -266,17 +271,18 @@ void EventSystem::move(Pointer& p, Vec2 at) {
         if ((at - p.pressPosition).length() < threshold) return;
         p.dragging = true;
         event.dragging = true;
-        deliver<BeginDragHandler>(p.drag.get(), [&](BeginDragHandler& h) { h.onBeginDrag(event); });
+        deliver<BeginDragHandler>(p.drag.get(), "onBeginDrag",
+                                  [&](BeginDragHandler& h) { h.onBeginDrag(event); });
     }
     if (p.press && p.press != p.drag) {
         // The drag takes the gesture over: the pressed object lets go and will not click.
         Ref<GameObject> pressed = p.press;
         p.press.reset();
         p.eligibleForClick = false;
-        deliver<PointerUpHandler>(pressed.get(),
+        deliver<PointerUpHandler>(pressed.get(), "onPointerUp",
                                   [&](PointerUpHandler& h) { h.onPointerUp(event); });
     }
-    deliver<DragHandler>(p.drag.get(), [&](DragHandler& h) { h.onDrag(event); });
+    deliver<DragHandler>(p.drag.get(), "onDrag", [&](DragHandler& h) { h.onDrag(event); });
 }
 
 void EventSystem::release(Pointer& p, Vec2 at, bool cancelled) {
@@ -295,12 +301,14 @@ void EventSystem::release(Pointer& p, Vec2 at, bool cancelled) {
     p.dragging = false;
     p.eligibleForClick = false;
 
-    deliver<PointerUpHandler>(press.get(), [&](PointerUpHandler& h) { h.onPointerUp(event); });
+    deliver<PointerUpHandler>(press.get(), "onPointerUp",
+                              [&](PointerUpHandler& h) { h.onPointerUp(event); });
     if (click && press && press == handlerOf<PointerClickHandler>(hit))
-        deliver<PointerClickHandler>(press.get(),
+        deliver<PointerClickHandler>(press.get(), "onPointerClick",
                                      [&](PointerClickHandler& h) { h.onPointerClick(event); });
     if (dragging)
-        deliver<EndDragHandler>(drag.get(), [&](EndDragHandler& h) { h.onEndDrag(event); });
+        deliver<EndDragHandler>(drag.get(), "onEndDrag",
+                                [&](EndDragHandler& h) { h.onEndDrag(event); });
     // A lifted finger leaves whatever it was on; the mouse goes on hovering.
     updateHover(p, p.id == kMouseId && !cancelled ? hit : nullptr, event);
 }

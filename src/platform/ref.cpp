@@ -1,0 +1,13 @@
+#include "platform/ref.h"
+
+#include "platform/guard.h"
+
+namespace bw {
+
+void throwMissingReference(const std::type_info& type, const LifeToken* token) {
+    std::string text = "Ref<" + typeName(type) + "> is empty";
+    if (token && !token->what.empty()) text += " (" + token->what + " was destroyed)";
+    throw MissingReferenceError(text);
+}
+
+}  // namespace bw
