@@ -371,6 +371,8 @@ GameObject& GameObject::addChild(std::string name) {
 }
 
 GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
+    if (!child) [[unlikely]]
+        throw MissingReferenceError("No object to add under " + path());
     GameObject& ref = *child;
     child->parent_ = this;
     children_.push_back(std::move(child));

@@ -372,6 +372,8 @@ TEST(DetachedTest, AComponentOnNoObjectAndAnEngineNotRunningThrowInsteadOfCrashi
     } catch (const MissingReferenceError& e) {
         EXPECT_STREQ(e.what(), "Counter on Outside has no engine: its object is in no scene");
     }
+    EXPECT_THROW(outside.addChild(std::unique_ptr<GameObject>()), MissingReferenceError);
+    EXPECT_EQ(outside.childCount(), 0);
     EXPECT_FALSE(Engine::hasCurrent());
     EXPECT_THROW(Engine::current(), MissingReferenceError);
 }
