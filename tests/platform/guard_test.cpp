@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/ui/graphic.h"
@@ -270,6 +271,18 @@ TEST_F(GuardTest, ATriggerHandlerThatThrowsLeavesTheOthersTheirReports) {
         "[error] std::runtime_error: touched wrong, in A (Toucher.onTriggerEnter2D)"));
     EXPECT_EQ(faulty->enters, 1);
     EXPECT_EQ(sound->enters, 1);
+}
+
+TEST_F(GuardTest, AnAssetCompletionThatThrowsIsLoggedAndTheFrameGoesOn) {
+    Counter* c = nullptr;
+    openScene("S", [&](Scene& s) { c = &s.createObject("C").addComponent<Counter>(); });
+    engine().assets().loadPictures("Assets/Nowhere.png", [](const AssetLoadHandle&) {
+        throw std::runtime_error("landed badly");
+    });
+    stepFrames(2);
+    EXPECT_TRUE(
+        logs().contains("[error] std::runtime_error: landed badly, in an asset completion"));
+    EXPECT_EQ(c->updates, 2);
 }
 
 class BrokenSystem : public Subsystem {
