@@ -14,6 +14,7 @@ using RoutineId = std::uint64_t;
 
 // A deferred routine: a C++20 coroutine owned by a component. Write it as a member function
 // returning Routine and take parameters by value; capturing lambdas must not be coroutines.
+// A routine that throws ends there; its component logs one error line.
 class Routine {
   public:
     struct promise_type {
