@@ -44,6 +44,7 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
+    // The engine last made or stepped; throws MissingReferenceError when none is running.
     static Engine& current();
     static bool hasCurrent();
 
