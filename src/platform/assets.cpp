@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/guard.h"
 #include "platform/log.h"
 #include "platform/object.h"
 
@@ -248,7 +249,8 @@ void AssetLoader::deliverCompletions() {
             load.pictures_ = std::move(outcome.pictures);
             load.clips_ = std::move(outcome.clips);
         }
-        if (request.done) request.done(request.load);
+        // One handler that throws costs only its own load: the rest of the batch is still told.
+        if (request.done) guarded("an asset completion", [&] { request.done(request.load); });
     }
 }
 

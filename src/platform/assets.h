@@ -96,6 +96,7 @@ class AssetLoader {
     std::shared_ptr<AudioClip> clip(const std::string& key);
 
     // Runs the handlers of finished loads. Called by the engine at the start of each frame.
+    // A handler that throws is logged; the others still run.
     void deliverCompletions();
     // Blocks until the worker has nothing left to decode; then the next deliverCompletions()
     // hands over every load asked for so far.

@@ -369,7 +369,7 @@ void Engine::step(double realSeconds) {
     // repeats exactly however fast the machine decodes.
     if (clock_.fixedStep()) assets_->waitIdle();
     guarded(
-        "an asset completion", [this] { assets_->deliverCompletions(); }, &faults_);
+        "AssetLoader.deliverCompletions", [this] { assets_->deliverCompletions(); }, &faults_);
     eachSubsystem("beginFrame", [this](Subsystem& s) { s.beginFrame(*this); });
     eachSubsystem("physicsStep", [this](Subsystem& s) { s.physicsStep(*this); });
 

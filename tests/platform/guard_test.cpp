@@ -273,15 +273,20 @@ TEST_F(GuardTest, ATriggerHandlerThatThrowsLeavesTheOthersTheirReports) {
     EXPECT_EQ(sound->enters, 1);
 }
 
-TEST_F(GuardTest, AnAssetCompletionThatThrowsIsLoggedAndTheFrameGoesOn) {
+TEST_F(GuardTest, AnAssetCompletionThatThrowsIsLoggedAndTheOthersAndTheFrameGoOn) {
     Counter* c = nullptr;
     openScene("S", [&](Scene& s) { c = &s.createObject("C").addComponent<Counter>(); });
     engine().assets().loadPictures("Assets/Nowhere.png", [](const AssetLoadHandle&) {
         throw std::runtime_error("landed badly");
     });
+    long toldAt = -1;  // finished in the same batch as the one that throws
+    engine().assets().loadPictures("Assets/Elsewhere.png", [&](const AssetLoadHandle&) {
+        toldAt = engine().clock().frameCount();
+    });
     stepFrames(2);
     EXPECT_TRUE(
         logs().contains("[error] std::runtime_error: landed badly, in an asset completion"));
+    EXPECT_EQ(toldAt, 1);
     EXPECT_EQ(c->updates, 2);
 }
 
