@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "camera/camera_scene.h"
+#include "games/game_main_scene.h"
 #include "grownup/grownup_setup.h"
 #include "grownup/rating_control.h"
 #include "music/music_scene.h"
@@ -18,6 +19,7 @@ void registerAllScenes(Engine& engine) {
     registerIncomingCall(engine);
     registerMusicScene(engine);
     registerCamera(engine);
+    registerGames(engine);
 }
 
 }  // namespace bw
