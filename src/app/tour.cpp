@@ -1,8 +1,11 @@
 #include "app/tour.h"
 
+#include "games/game_kinds.h"
+#include "games/game_main_control.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/services.h"
 #include "shell/scenes.h"
 
 namespace bw {
@@ -30,30 +33,46 @@ bool Tour::tick(Engine& engine, SdlPlatform& platform) {
             if (engine.activeSceneName() != scenes::kMain || !settled(engine, kHomeSettle))
                 return true;
             shoot(platform, scenes::kMain);
-            for (auto& [name, entry] : engine.catalogue())
-                if (name != scenes::kMain && name != engine.activeSceneName() && name != splash_)
-                    pending_.push_back(name);
+            planVisits(engine);
             stage_ = Stage::Scenes;
             return true;
         case Stage::Scenes:
             break;
     }
-    if (current_.empty()) {
+    if (!current_) {
         if (pending_.empty()) return false;
         current_ = pending_.front();
         pending_.erase(pending_.begin());
-        engine.loadScene(current_);
+        if (current_->icon >= 0)
+            engine.services().settings->setInt(GameMainControl::kSelectedGameKey, current_->icon);
+        loadsBefore_ = engine.sceneLoadCount();
+        engine.loadScene(current_->scene);
         settleFrom_ = -1;
         return true;
     }
-    if (engine.activeSceneName() != current_ || !settled(engine, kSceneSettle)) return true;
-    shoot(platform, current_);
-    current_.clear();
+    // A scene that follows itself (one game after another) is new once the load has happened.
+    if (engine.sceneLoadCount() == loadsBefore_ || engine.activeSceneName() != current_->scene ||
+        !settled(engine, kSceneSettle))
+        return true;
+    shoot(platform, current_->picture);
+    current_.reset();
     return true;
 }
 
-void Tour::shoot(SdlPlatform& platform, const std::string& scene) {
-    auto file = dir_ / (scene + ".png");
+void Tour::planVisits(Engine& engine) {
+    for (auto& [name, entry] : engine.catalogue()) {
+        if (name == scenes::kMain || name == engine.activeSceneName() || name == splash_) continue;
+        if (name != scenes::kGameMain) {
+            pending_.push_back({name, -1, name});
+            continue;
+        }
+        for (const auto& game : kGameKinds)
+            pending_.push_back({name, game.iconIndex, name + "-" + std::to_string(game.iconIndex)});
+    }
+}
+
+void Tour::shoot(SdlPlatform& platform, const std::string& picture) {
+    auto file = dir_ / (picture + ".png");
     if (platform.saveScreenshot(file))
         logInfo("tour: wrote " + file.string());
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@ class Engine;
 class SdlPlatform;
 
 // Opens every scene of the catalogue in turn and writes a picture of each: the splash as soon as
-// it has drawn, the home screen once its intro settled, then every other scene after 2 s.
+// it has drawn, the home screen once its intro settled, then every other scene after 2 s. The
+// learning games' scene is visited once per game, as its home icon would open it, and written
+// as GameMain-<icon>.png.
 class Tour {
   public:
     explicit Tour(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -23,15 +26,22 @@ class Tour {
 
   private:
     enum class Stage { Splash, Home, Scenes };
-    void shoot(SdlPlatform& platform, const std::string& scene);
+    struct Visit {
+        std::string scene;
+        int icon = -1;  // the home icon stored for the learning games; -1 for other scenes
+        std::string picture;
+    };
+    void planVisits(Engine& engine);
+    void shoot(SdlPlatform& platform, const std::string& picture);
     bool settled(Engine& engine, double seconds);
 
     std::filesystem::path dir_;
     Stage stage_ = Stage::Splash;
     int frames_ = 0;
     double settleFrom_ = -1;
-    std::vector<std::string> pending_;
-    std::string current_;
+    long loadsBefore_ = 0;
+    std::vector<Visit> pending_;
+    std::optional<Visit> current_;
     std::string splash_;
     bool ok_ = true;
 };
