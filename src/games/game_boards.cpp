@@ -47,9 +47,8 @@ Vec2 slot(const Grid& g, int count, int row, int column) {
             (static_cast<float>(g.rows - 1) * 0.5f - static_cast<float>(row)) * kPitch};
 }
 
-GameObject& buildAnswerButton(GameObject& parent, GameMainControl& control, const GameItem& item,
-                              const Sprite& normalFace, bool ownFace) {
-    Engine& engine = *parent.engine();
+GameObject& buildAnswerButton(GameObject& parent, Engine& engine, GameMainControl& control,
+                              const GameItem& item, const Sprite& normalFace, bool ownFace) {
     GameObject& button = ui::makePanel(parent, item.id, kFaceSize);
     auto& face = button.addComponent<Image>();
     if (ownFace) {
@@ -73,8 +72,8 @@ GameObject& buildAnswerButton(GameObject& parent, GameMainControl& control, cons
 
 }  // namespace
 
-GameObject& build(GameObject& parent, GameMainControl& control, const GameKind& kind,
-                  const GameContent* content, const Sprite& normalFace) {
+GameObject& build(GameObject& parent, Engine& engine, GameMainControl& control,
+                  const GameKind& kind, const GameContent* content, const Sprite& normalFace) {
     const Grid g = gridFor(content);
     GameObject& board =
         ui::makePanel(parent, kBoardNames[static_cast<std::size_t>(kind.order)], g.size);
@@ -104,8 +103,8 @@ GameObject& build(GameObject& parent, GameMainControl& control, const GameKind& 
             const int i = row * g.columns + column;
             if (i >= count) break;
             GameObject& button =
-                buildAnswerButton(*rowHolder, control, content->items[static_cast<std::size_t>(i)],
-                                  normalFace, ownFace);
+                buildAnswerButton(*rowHolder, engine, control,
+                                  content->items[static_cast<std::size_t>(i)], normalFace, ownFace);
             Vec2 at = slot(g, count, row, column);
             button.setAnchoredPosition(kind.nestedRows ? Vec2{at.x, 0.0f} : at);
         }

@@ -6,6 +6,7 @@
 
 namespace bw {
 
+class Engine;
 class GameMainControl;
 struct GameContent;
 struct GameKind;
@@ -21,8 +22,8 @@ inline constexpr Vec2 kArea{1180.0f, 820.0f};
 // The board of a game, hidden, centred on the parent's point at: its buttons as direct children,
 // or for a board of rows, in Frame/Grid/Rows/Row<n>. content may be null: an empty board keeps
 // the place of a game the content lacks.
-GameObject& build(GameObject& parent, GameMainControl& control, const GameKind& kind,
-                  const GameContent* content, const Sprite& normalFace);
+GameObject& build(GameObject& parent, Engine& engine, GameMainControl& control,
+                  const GameKind& kind, const GameContent* content, const Sprite& normalFace);
 
 }  // namespace game_boards
 }  // namespace bw

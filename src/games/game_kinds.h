@@ -31,8 +31,4 @@ inline const GameKind* gameKindForIcon(int iconIndex) {
     return nullptr;
 }
 
-inline const GameKind& gameKindOfBoard(int order) {
-    return kGameKinds[static_cast<std::size_t>(order)];
-}
-
 }  // namespace bw

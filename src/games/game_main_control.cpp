@@ -138,8 +138,9 @@ void GameMainControl::clearCache() {
 std::vector<GameObject*> GameMainControl::answerButtons(int board) const {
     std::vector<GameObject*> out;
     GameObject* panel = buttonPanel.get();
-    GameObject* b = panel ? panel->child(board) : nullptr;
-    if (!b || board < 0 || board >= kBoardCount) return out;
+    if (!panel || board < 0 || board >= kBoardCount) return out;
+    GameObject* b = panel->child(board);
+    if (!b) return out;
     if (!kGameKinds[static_cast<std::size_t>(board)].nestedRows) {
         for (const auto& button : b->children())
             out.push_back(button.get());

@@ -76,14 +76,15 @@ GameObject& buildBackdrop(GameObject& screen, Engine& engine, const GameContent*
     return backdrop;
 }
 
-GameObject& buildButtonPanel(GameObject& screen, GameMainControl& control,
+GameObject& buildButtonPanel(GameObject& screen, Engine& engine, GameMainControl& control,
                              const std::vector<GameContent>& content) {
     GameObject& panel = ui::makePanel(screen, "ButtonPanel", game_boards::kArea);
     ui::placeAt(panel, ui::kBottomLeft, ui::kCentre, kBoardCentre);
     for (const auto& kind : kGameKinds) {
         const Game& record = control.games[static_cast<std::size_t>(kind.order)];
         Sprite normal = record.btnSprite.empty() ? nullptr : record.btnSprite[0];
-        game_boards::build(panel, control, kind, contentOfBoard(content, kind.order), normal);
+        game_boards::build(panel, engine, control, kind, contentOfBoard(content, kind.order),
+                           normal);
     }
     return panel;
 }
@@ -114,7 +115,7 @@ void buildGameMainScene(Scene& scene) {
     control.backgroundImg = background.getComponent<Image>();
 
     control.colorFlagBg = &buildBackdrop(screen, engine, contentOfBoard(content, kColorsOrder));
-    control.buttonPanel = &buildButtonPanel(screen, control, content);
+    control.buttonPanel = &buildButtonPanel(screen, engine, control, content);
     GameObject& panel = object_panel::build(
         screen, kPanelRest,
         smallBalloonLooks(control.games[static_cast<std::size_t>(kColorsOrder)]));
