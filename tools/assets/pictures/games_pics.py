@@ -52,6 +52,19 @@ def fruit_art(code, x, y, s):
     return pumpkin(x, y, s) if code is None else emoji(code, x, y, s)
 
 
+def tapped_face(size=180, r=48, ring=12, lip=10, pad=4):
+    """The answer button's face once tapped: sunk onto an orange lip and ringed in orange, its
+    middle left white so that every item keeps its own colour on it (a yellow 3 on a yellow
+    face was hard to read)."""
+    sink = lip * 0.7
+    w, h = size - 2 * pad, size - 2 * pad - lip
+    return [
+        rect(pad, pad + lip, w, h, r, fill=dark(ORANGE)),
+        rect(pad, pad + sink, w, h, r, fill=WHITE),
+        rect(pad + ring / 2, pad + sink + ring / 2, w - ring, h - ring, r - ring / 2, fill="none", stroke=ORANGE, stroke_width=ring),
+    ]
+
+
 def glyph_button(char, colour, size=160):
     return [text_centered(char, size * (0.62 if len(char) > 1 else 0.72), size / 2, size / 2, fill=colour, outline=WHITE, outline_width=7)]
 
@@ -165,9 +178,10 @@ def make():
         bg = sky_scene(sky=light(colour, 0.55) if gid != "fruits" else SKY, ground=GREEN if gid != "colors" else light(PINK, 0.2), seed=order)
         bg += confetti(1920, 600, 24, order + 10, size=12, opacity=0.35)
         svg("%s/background.svg" % g, 1920, 1080, bg)
-        faces = []
-        for state in ("normal", "tapped"):
-            faces.append(svg("%s/button_%s.svg" % (g, state), 180, 180, face(180, 180, WHITE if state == "normal" else YELLOW, r=48, state="normal" if state == "normal" else "pressed")))
+        faces = [
+            svg("%s/button_normal.svg" % g, 180, 180, face(180, 180, WHITE, r=48)),
+            svg("%s/button_tapped.svg" % g, 180, 180, tapped_face()),
+        ]
         items = lists[gid]
         label("%sButtons" % prefix.rstrip("_"), ["%s/buttons/%s.svg" % (g, i) for i in items])
         label("%sPictures" % prefix.rstrip("_"), ["%s/pictures/%s.svg" % (g, i) for i in items])
