@@ -129,10 +129,12 @@ void GameMainControl::IdleAnimation() {
 }
 
 void GameMainControl::clearCache() {
-    leaving_ = true;
     audioStore.clear();
     for (const auto& load : audioClipObjList)
         if (load && load->isValid()) engine().assets().release(load);
+    // A set still on its way is cancelled: it never reaches the buttons.
+    if (pendingVoices_) engine().assets().release(pendingVoices_);
+    pendingVoices_.reset();
 }
 
 std::vector<GameObject*> GameMainControl::answerButtons(int board) const {

@@ -102,7 +102,6 @@ class GameMainControl : public ActivityControlOf<GameMainControl> {
 
     AssetLoadHandle pendingVoices_;
     std::string voiceLabel_;
-    bool leaving_ = false;  // the clean-up ran; later loads are released as they land
 };
 
 }  // namespace bw

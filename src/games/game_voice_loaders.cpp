@@ -11,22 +11,18 @@ namespace bw {
 
 void GameMainControl::startVoiceLoad(const GameKind& kind) {
     voiceLabel_ = kind.voicePrefix + CommonUsed::getLanguage();
-    AssetLoader* assets = &engine().assets();
-    pendingVoices_ = assets->loadClips(
-        voiceLabel_, [self = Ref<GameMainControl>(this), loader = loaderOf(kind.order), assets,
-                      label = voiceLabel_](const AssetLoadHandle& load) {
-            GameMainControl* control = self.get();
-            if (!control || control->leaving_) {
-                // The games have closed: nothing may hold on to these clips.
-                assets->release(load);
-                logInfo("GameMain: the voice set " + label +
-                        " arrived after the games closed; "
-                        "released");
-                return;
+    // Owned by this controller: a set that lands after the games have gone reads as released
+    // and its loader never runs.
+    pendingVoices_ = engine().assets().loadClips(
+        voiceLabel_,
+        [self = Ref<GameMainControl>(this),
+         loader = loaderOf(kind.order)](const AssetLoadHandle& load) {
+            if (GameMainControl* control = self.get()) {
+                control->pendingVoices_.reset();
+                (control->*loader)(load);
             }
-            control->pendingVoices_.reset();
-            (control->*loader)(load);
-        });
+        },
+        this);
 }
 
 GameMainControl::VoiceLoader GameMainControl::loaderOf(int order) {

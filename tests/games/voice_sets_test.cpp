@@ -131,11 +131,25 @@ TEST_F(GamesTest, AVoiceSetLandingAfterTheGamesClosedIsReleasedAndDoesNothing) {
     engine().loadSceneNow(scenes::kMain);  // gone before the set arrives
     stepFrames(2);
 
-    EXPECT_TRUE(load->isDone());
     EXPECT_FALSE(load->isValid());
     EXPECT_TRUE(load->clips().empty());
-    EXPECT_EQ(logs().count("arrived after the games closed"), 1);
+    EXPECT_EQ(engine().assets().pendingCount(), 0u);
+    EXPECT_FALSE(logs().contains("GameMain: "));
     EXPECT_EQ(engine().activeSceneName(), scenes::kMain);
+}
+
+TEST_F(GamesTest, TheCleanUpCancelsASetStillOnItsWay) {
+    GameMainControl& ctl = open(1);
+    const AssetLoadHandle load = ctl.pendingVoiceLoad();
+    ASSERT_TRUE(load);
+    ctl.clearCache();
+    stepFrames(2);
+
+    EXPECT_FALSE(load->isValid());
+    EXPECT_TRUE(ctl.audioStore.empty());
+    EXPECT_TRUE(ctl.audioClipObjList.empty());
+    for (GameObject* b : ctl.answerButtons(1))
+        EXPECT_EQ(b->getComponent<AudioSource>()->clip(), nullptr) << b->name();
 }
 
 // A set that does not load, and one that loads empty: the game goes on silently.
