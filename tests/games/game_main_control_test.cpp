@@ -29,6 +29,11 @@ struct GameCase {
     const char* firstVoice;
 };
 
+// Test names in CTest carry the printed case; keep them readable and the same on every build.
+void PrintTo(const GameCase& c, std::ostream* os) {
+    *os << c.board;
+}
+
 class EveryGameTest : public GamesTest, public ::testing::WithParamInterface<GameCase> {};
 
 TEST_P(EveryGameTest, ShowsOnlyItsBoardWithItsMusicBackgroundAndVoices) {
@@ -198,6 +203,94 @@ TEST_F(GamesTest, ATapDuringACelebrationStartsTheNextOneFromItsBeginning) {
     EXPECT_LT(panel().localScale().x, 0.5f);
     EXPECT_EQ(ctl.objectPanel->sprite->name(), "carrot");
 }
+
+// A child hammering the board, one finger after another and two at once.
+struct HammerCase {
+    int icon;
+    const char* flag;         // its celebration
+    const char* settleState;  // where the last celebration has got to a second later
+};
+
+void PrintTo(const HammerCase& c, std::ostream* os) {
+    *os << "icon " << c.icon;
+}
+
+class HammerTest : public GamesTest, public ::testing::WithParamInterface<HammerCase> {};
+
+TEST_P(HammerTest, EveryFrameShowsOneWholeStateAndTheLastTapWins) {
+    const HammerCase& c = GetParam();
+    GameMainControl& ctl = openLoaded(c.icon);
+    const bool swapsFaces = c.icon != 2;
+    const auto buttons = ctl.answerButtons(ctl.game_order);
+    ASSERT_GE(buttons.size(), 4u);
+    std::vector<Sprite> ownFaces;
+    for (GameObject* b : buttons)
+        ownFaces.push_back(b->getComponent<Image>()->sprite);
+
+    std::string last;
+    int frame = 0;
+    // After every frame: the tapped face on the last tapped button only (or every face as it
+    // was), the panel holding that button's picture, the flags in one state, and a panel that
+    // can be seen is celebrating, never a stale pose.
+    auto expectWhole = [&] {
+        SCOPED_TRACE("frame " + std::to_string(frame++) + ", last " + last);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const Sprite face = buttons[i]->getComponent<Image>()->sprite;
+            if (!swapsFaces) {
+                EXPECT_EQ(face, ownFaces[i]);
+            } else if (!last.empty()) {
+                EXPECT_EQ(face, game().btnSprite[buttons[i]->name() == last ? 1 : 0])
+                    << buttons[i]->name();
+            }
+        }
+        if (last.empty()) return;
+        ASSERT_NE(ctl.objectPanel->sprite, nullptr);
+        EXPECT_EQ(ctl.objectPanel->sprite->name(), last);
+        EXPECT_NE(animator().getBool(panel_flags::kIdleFlag), animator().getBool(c.flag));
+        if (panel().activeSelf() && panel().localScale().x > 0.0f) {
+            EXPECT_NE(animator().currentState(), panel_flags::kIdleState);
+        }
+    };
+    auto down = [&](GameObject* b, int finger) {
+        press(centreOf(*b), finger);
+        expectWhole();
+    };
+    auto up = [&](GameObject* b, int finger) {
+        release(centreOf(*b), finger);
+        last = b->name();
+        expectWhole();
+    };
+
+    // One finger as fast as it goes: a tap every two frames, well inside the 0.2 s.
+    for (int round = 0; round < 12; ++round) {
+        GameObject* b = buttons[static_cast<std::size_t>(round) % buttons.size()];
+        down(b, 0);
+        up(b, 0);
+    }
+    // Two fingers down together; the one lifted last wins.
+    down(buttons[1], 0);
+    down(buttons[3], 1);
+    up(buttons[1], 0);
+    up(buttons[3], 1);
+    for (int i = 0; i < 20; ++i) {
+        engine().step();
+        expectWhole();
+    }
+    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_TRUE(animator().getBool(c.flag));
+    stepSeconds(0.5);
+    EXPECT_EQ(ctl.objectPanel->sprite->name(), buttons[3]->name());
+    EXPECT_EQ(animator().currentState(), c.settleState);
+    expectWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, HammerTest,
+    ::testing::Values(HammerCase{0, panel_flags::kCorrectFlag, panel_flags::kPopState},
+                      HammerCase{2, panel_flags::kBalloonFlag, panel_flags::kBalloonRiseState}),
+    [](const ::testing::TestParamInfo<HammerCase>& info) {
+        return info.param.icon == 2 ? std::string("Colours") : std::string("Numbers");
+    });
 
 TEST_F(GamesTest, AnItemWithoutAPictureStillCelebratesWithAnEmptyPanel) {
     GameMainControl& ctl = openLoaded(0);
