@@ -13,9 +13,14 @@ namespace {
 using nlohmann::json;
 
 struct BrokenFileCase {
+    const char* name;
     const char* text;
     const char* error;
 };
+
+void PrintTo(const BrokenFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenContentFileTest : public ::testing::TestWithParam<BrokenFileCase> {};
 
@@ -27,9 +32,11 @@ TEST_P(BrokenContentFileTest, GivesNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenContentFileTest,
-    ::testing::Values(BrokenFileCase{"{\"games\": [", "not JSON"}, BrokenFileCase{"", "not JSON"},
-                      BrokenFileCase{"[1, 2]", "needs a 'games' list"},
-                      BrokenFileCase{"{\"games\": 3}", "needs a 'games' list"}));
+    ::testing::Values(BrokenFileCase{"Cut", "{\"games\": [", "not JSON"},
+                      BrokenFileCase{"Empty", "", "not JSON"},
+                      BrokenFileCase{"NotAnObject", "[1, 2]", "needs a 'games' list"},
+                      BrokenFileCase{"GamesNotAList", "{\"games\": 3}", "needs a 'games' list"}),
+    [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });
 
 TEST(GameContentTest, LeavesOutBrokenGamesAndItemsAndKeepsTheRest) {
     LogCapture logs(LogCapture::Echo::Quiet);
@@ -71,6 +78,10 @@ struct UnusableCase {
     json games;  // null: no file at all
     const char* logged;
 };
+
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnusableContentTest : public testing::GamesTest,
                             public ::testing::WithParamInterface<UnusableCase> {};

@@ -160,6 +160,10 @@ struct SilentSetCase {
     const char* logged;
 };
 
+void PrintTo(const SilentSetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SilentSetTest : public GamesTest, public ::testing::WithParamInterface<SilentSetCase> {};
 
 TEST_P(SilentSetTest, LeavesTheButtonsSilentAndTheGameGoingOn) {
