@@ -1,5 +1,6 @@
 #include "platform/picture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -53,6 +54,30 @@ void Picture::resize(int width, int height) {
     pixels_ = std::make_unique<PixelBuffer>(width, height);
     size_ = {static_cast<float>(pixels_->width), static_cast<float>(pixels_->height)};
     apply();
+}
+
+void Picture::apply(PixelRect changed) {
+    if (!pixels_) return;
+    // Cut to the pixels: a rectangle hanging over the edge uploads only what is there.
+    const int x0 = std::max(changed.x, 0), y0 = std::max(changed.y, 0);
+    const int x1 = std::min(changed.x + changed.width, pixels_->width);
+    const int y1 = std::min(changed.y + changed.height, pixels_->height);
+    if (x1 <= x0 || y1 <= y0) return;
+    ++version_;
+    if (changed_.empty()) {
+        changed_ = {x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    const int ux0 = std::min(x0, changed_.x), uy0 = std::min(y0, changed_.y);
+    const int ux1 = std::max(x1, changed_.x + changed_.width);
+    const int uy1 = std::max(y1, changed_.y + changed_.height);
+    changed_ = {ux0, uy0, ux1 - ux0, uy1 - uy0};
+}
+
+PixelRect Picture::changedSinceUpload() const {
+    if (!pixels_) return {};
+    if (changedAll_) return {0, 0, pixels_->width, pixels_->height};
+    return changed_;
 }
 
 namespace {

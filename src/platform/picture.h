@@ -39,6 +39,17 @@ struct PixelBuffer {
     }
 };
 
+// Whole pixels, y down: a part of a pixel picture (top row first) or of the screen.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 // A picture: a file (PNG or SVG, decoded by the renderer at the size it is drawn) or pixels
 // that the app writes (the drawing canvas, camera frames, a captured photo).
 class Picture {
@@ -52,14 +63,26 @@ class Picture {
     bool isVector() const { return file_.extension() == ".svg"; }
     Vec2 size() const { return size_; }  // natural size in canvas units
 
-    // Pixel pictures: read and write, then apply() to have the renderer upload them again.
+    // Pixel pictures: read and write, then apply() to have the renderer upload them again, or
+    // apply(changed) when only that part changed, so only that part is uploaded.
     // A file picture has none: pixels() then gives an empty 0 x 0 buffer, with one warning.
     bool hasPixels() const { return pixels_ != nullptr; }
     PixelBuffer& pixels();
     const PixelBuffer& pixels() const;
-    void apply() { ++version_; }
+    void apply() {
+        ++version_;
+        changedAll_ = true;
+    }
+    void apply(PixelRect changed);
     std::uint64_t version() const { return version_; }
     void resize(int width, int height);
+    // What changed since the renderer last uploaded: every apply since then, in one rectangle;
+    // the whole picture after apply(), a resize or before the first upload.
+    PixelRect changedSinceUpload() const;
+    void markUploaded() {
+        changedAll_ = false;
+        changed_ = {};
+    }
 
   private:
     std::string name_;
@@ -71,6 +94,8 @@ class Picture {
     PixelBuffer none_;  // handed out in place of missing pixels, emptied again each time
     mutable bool warnedNoPixels_ = false;
     std::uint64_t version_ = 1;
+    bool changedAll_ = true;
+    PixelRect changed_;
 };
 
 using Sprite = std::shared_ptr<Picture>;

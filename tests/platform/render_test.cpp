@@ -465,6 +465,52 @@ TEST_F(RenderTest, PixelPictureTextureGoesWithItsPicture) {
     EXPECT_EQ(video.painter().textures().size(), 0u);
 }
 
+// Every pixel is painted blue, but only the applied parts may reach the screen: what shows
+// red was not uploaded.
+TEST_F(RenderTest, PixelPictureUploadsOnlyWhatChanged) {
+    auto& video = openVideo(960, 540);
+    Sprite pixels = solidPixels(8, 8, {255, 0, 0});
+    openScene("Partial", [&](Scene& s) {
+        image(box(canvasRoot(s), "Painting", {0, 0, 800, 800}), pixels);
+    });
+    stepFrames(1);
+    auto paintAllBlue = [&] {
+        for (std::size_t i = 0; i < pixels->pixels().rgba.size(); i += 4) {
+            pixels->pixels().rgba[i] = 0;
+            pixels->pixels().rgba[i + 2] = 255;
+        }
+    };
+    // Pixel (x, y) of the picture, top row first, is 100 canvas units square.
+    auto texel = [&](int x, int y) {
+        return canvasPixel(video.readScreen(), {x * 100.0f + 50.0f, 750.0f - y * 100.0f});
+    };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+
+    paintAllBlue();
+    pixels->apply(PixelRect{0, 0, 2, 3});
+    stepFrames(1);
+    EXPECT_TRUE(near(texel(1, 2), blue));
+    EXPECT_TRUE(near(texel(2, 0), red)) << "right of the rectangle";
+    EXPECT_TRUE(near(texel(0, 3), red)) << "below the rectangle";
+
+    // Two changes before the next frame both arrive; one hanging over the edge is cut.
+    pixels->apply(PixelRect{5, 5, 1, 1});
+    pixels->apply(PixelRect{7, 7, 4, 4});
+    pixels->apply(PixelRect{-3, 0, 2, 8});  // wholly outside: nothing
+    stepFrames(1);
+    EXPECT_TRUE(near(texel(5, 5), blue));
+    EXPECT_TRUE(near(texel(7, 7), blue));
+    EXPECT_TRUE(near(texel(6, 5), blue)) << "inside the two changes' joint rectangle";
+    EXPECT_TRUE(near(texel(4, 5), red));
+    EXPECT_TRUE(near(texel(7, 4), red));
+    EXPECT_EQ(pixels->changedSinceUpload(), PixelRect{}) << "uploaded";
+
+    pixels->apply();
+    stepFrames(1);
+    EXPECT_TRUE(near(texel(4, 5), blue));
+    EXPECT_TRUE(near(texel(7, 0), blue));
+}
+
 TEST_F(RenderTest, TextRenderedOnceUntilItChanges) {
     auto& video = openVideo(960, 540);
     Text* text = nullptr;

@@ -47,12 +47,7 @@ Rect placeBlock(Rect rect, Vec2 blockSize, TextAlign align);
 enum class HorizontalAlign { Left, Center, Right };
 HorizontalAlign horizontalPart(TextAlign align);
 
-// Whole pixels, y down.
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect&) const = default;
-};
+// Whole pixels, y down: PixelRect (platform/picture.h).
 PixelRect pixelBounds(const ScreenQuad& quad);
 PixelRect intersect(PixelRect a, PixelRect b);
 PixelRect canvasRectToPixels(Rect canvasRect, Vec2 screenPixels, float scaleFactor);

@@ -168,7 +168,16 @@ std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, dou
         entry.version = 0;
     }
     if (entry.version != picture->version()) {
-        SDL_UpdateTexture(entry.texture.get(), nullptr, px.rgba.data(), px.width * 4);
+        // A new texture takes everything; after that only what changed since the last upload.
+        const PixelRect whole{0, 0, px.width, px.height};
+        const PixelRect part = entry.version == 0 ? whole : picture->changedSinceUpload();
+        if (part == whole || part.empty()) {
+            SDL_UpdateTexture(entry.texture.get(), nullptr, px.rgba.data(), px.width * 4);
+        } else {
+            const SDL_Rect rect{part.x, part.y, part.width, part.height};
+            SDL_UpdateTexture(entry.texture.get(), &rect, px.at(part.x, part.y), px.width * 4);
+        }
+        picture->markUploaded();
         entry.version = picture->version();
     }
     return TextureView{entry.texture.get(), entry.width, entry.height};
