@@ -38,6 +38,16 @@ def eraser():
     ]
 
 
+def save_face(state):
+    # A little framed picture, hills and a sun: "keep my painting".
+    parts, (cx, cy, r) = round_face(150, GREEN, state)
+    parts.append(rect(cx - 38, cy - 30, 76, 60, 10, fill=WHITE))
+    parts.append(rect(cx - 30, cy - 22, 60, 44, 5, fill=light(SKY, 0.3)))
+    parts.append(polygon([(cx - 30, cy + 22), (cx - 12, cy - 2), (cx + 4, cy + 14), (cx + 14, cy + 4), (cx + 30, cy + 22)], fill=GREEN))
+    parts.append(circle(cx + 16, cy - 10, 6, fill=YELLOW))
+    return parts
+
+
 def make():
     g = "pictures/drawing"
     bg = [rect(0, 0, 1920, 1080, fill=light(ORANGE, 0.75))]
@@ -63,6 +73,7 @@ def make():
         parts.append(rect(cx - 34, cy - 34, 68, 12, 6, fill=WHITE))
         parts.append(rect(cx - 10, cy - 44, 20, 12, 5, fill=WHITE))
         svg("%s/button_clear%s.svg" % (g, suffix), 150, 150, parts)
+        svg("%s/button_save%s.svg" % (g, suffix), 150, 150, save_face(state))
         for name, colour in (("red", RED), ("green", GREEN), ("blue", BLUE)):
             parts, (cx, cy, r) = round_face(130, colour, state, lip=8)
             parts.append(circle(cx, cy, r * 0.35, fill=WHITE, fill_opacity=0.5))
