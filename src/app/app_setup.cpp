@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "camera/camera_scene.h"
+#include "drawing/drawing_scene.h"
 #include "games/game_main_scene.h"
 #include "grownup/grownup_setup.h"
 #include "grownup/rating_control.h"
@@ -14,6 +15,7 @@ namespace bw {
 void registerAllScenes(Engine& engine) {
     registerAppScenes(engine);
     registerPhoneScenes(engine);
+    registerDrawing(engine);
     registerGrownUp(engine);
     registerRating(engine);
     registerIncomingCall(engine);

@@ -1,0 +1,217 @@
+#include "drawing/drawing_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "drawing/drawable.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace bw {
+
+bool DrawingSettings::isCursorOverUI = false;
+bool DrawingSettings::isPen = true;
+
+void DrawingSettings::resetStatics() {
+    isCursorOverUI = false;
+    isPen = true;
+}
+
+void DrawingSettings::remapReferences(const CloneMap& map) {
+    ActivityControlOf::remapReferences(map);
+    forEachReference([&map](auto& ref) { ref = map.remap(ref); });
+}
+
+Drawable* DrawingSettings::canvas(const char* operation) const {
+    Drawable* d = Drawable::drawable.get();
+    if (!d) logWarning(std::string("DrawingSettings: no canvas for ") + operation);
+    return d;
+}
+
+std::shared_ptr<AudioClip> DrawingSettings::toolClip(bool pen) const {
+    const std::size_t i = pen ? 0 : 1;
+    return i < drawingClips.size() ? drawingClips[i] : nullptr;
+}
+
+void DrawingSettings::awake() {
+    // Left set by a visit that ended over the panel, it would keep this canvas dead.
+    isCursorOverUI = false;
+}
+
+void DrawingSettings::onDisable() {
+    // The flash's routine ends with the panel; so does the wait for it.
+    saving_ = false;
+    if (Image* flash = saveFlash.get()) flash->gameObject().setActive(false);
+}
+
+void DrawingSettings::start() {
+    Drawable* d = canvas("the opening");
+    // The tool in use survives the visit, so the sound and size are that tool's.
+    if (bgmAudioClips) {
+        insertSceneClip(bgmAudioClips);
+        if (d) d->SetPlayerAudio(toolClip(isPen));
+    }
+    if (d) d->UpdateToolSize(static_cast<float>(Drawable::Pen_Width));
+    showChoices();
+}
+
+void DrawingSettings::showChoices() {
+    auto show = [](ChoiceLook& look, bool selected) {
+        if (Image* image = look.image.get()) {
+            Sprite face = selected ? look.selected : look.normal;
+            if (face) image->sprite = std::move(face);
+        }
+    };
+    show(penLook, isPen);
+    show(eraserLook, !isPen);
+    for (std::size_t i = 0; i < widthLooks.size(); ++i)
+        show(widthLooks[i], Drawable::Pen_Width == kPanelWidths[i]);
+}
+
+// ------------------------------------------------------------------ colour and width
+
+void DrawingSettings::SetMarkerColour(Color new_color) {
+    Drawable::Pen_Colour = new_color;
+}
+
+void DrawingSettings::SetMarkerWidth(int new_width) {
+    const auto [smallest, largest] = std::minmax_element(kPanelWidths.begin(), kPanelWidths.end());
+    Drawable::Pen_Width = std::clamp(new_width, *smallest, *largest);
+    if (Drawable* d = canvas("SetMarkerWidth"))
+        d->UpdateToolSize(static_cast<float>(Drawable::Pen_Width));
+    showChoices();
+}
+
+void DrawingSettings::SetMarkerWidth(float new_width) {
+    if (!std::isfinite(new_width)) {
+        logWarning("DrawingSettings: width " + std::to_string(new_width) + " ignored");
+        return;
+    }
+    // Truncated toward zero, and kept inside int before the range is applied.
+    SetMarkerWidth(static_cast<int>(std::clamp(std::trunc(new_width), -1.0e6f, 1.0e6f)));
+}
+
+void DrawingSettings::SetTransparency(float amount) {
+    Transparency = amount;
+    Drawable::Pen_Colour.a = amount;
+}
+
+void DrawingSettings::SetMarkerRed() {
+    SetMarkerColour({1.0f, 0.0f, 0.0f, Transparency});
+    if (Drawable* d = canvas("SetMarkerRed")) d->SetPenBrush();
+}
+
+void DrawingSettings::SetMarkerGreen() {
+    SetMarkerColour({0.0f, 1.0f, 0.0f, Transparency});
+    if (Drawable* d = canvas("SetMarkerGreen")) d->SetPenBrush();
+}
+
+void DrawingSettings::SetMarkerBlue() {
+    SetMarkerColour({0.0f, 0.0f, 1.0f, Transparency});
+    if (Drawable* d = canvas("SetMarkerBlue")) d->SetPenBrush();
+}
+
+// ------------------------------------------------------------------ tools
+
+void DrawingSettings::SetPen(Sprite penSprite) {
+    isPen = true;
+    if (Drawable* d = canvas("SetPen")) {
+        d->SetPlayerSprite(std::move(penSprite));
+        d->SetPlayerAudio(toolClip(true));
+    }
+    showChoices();
+}
+
+void DrawingSettings::SetEraser(Sprite eraserSprite) {
+    isPen = false;
+    if (Drawable* d = canvas("SetEraser")) {
+        d->SetPlayerSprite(std::move(eraserSprite));
+        d->SetPlayerAudio(toolClip(false));
+    }
+    SetMarkerColour(kWhite);
+    showChoices();
+}
+
+void DrawingSettings::PartialSetEraser() {
+    // Channels above 1 are stored as 255.
+    SetMarkerColour({255.0f, 255.0f, 255.0f, 0.5f});
+}
+
+void DrawingSettings::CursorOverUI() {
+    isCursorOverUI = true;
+}
+
+void DrawingSettings::ResetCursor() {
+    isCursorOverUI = false;
+}
+
+void DrawingSettings::ResetCanvas() {
+    if (Drawable* d = canvas("ResetCanvas")) d->ResetCanvas();
+}
+
+void DrawingSettings::BackMain() {
+    returnHomeNow(engine(), kLevelName);
+}
+
+// ------------------------------------------------------------------ saving
+
+const PixelBuffer& DrawingSettings::paper(int width, int height) {
+    if (paper_ && paper_->width == width && paper_->height == height) return *paper_;
+    paper_ = PixelBuffer{};
+    auto catalogue = engine().assets().catalogue();
+    auto file = catalogue ? catalogue->resolve(paperPicture) : std::nullopt;
+    if (!file)
+        logWarning("DrawingSettings: no paper picture \"" + paperPicture +
+                   "\"; paintings are saved on white");
+    else if (auto pixels = engine().decodePicture(*file, width, height))
+        paper_ = std::move(*pixels);
+    return *paper_;
+}
+
+std::string DrawingSettings::saveName() const {
+    const LocalDateTime t = engine().clock().localNow();
+    char name[64];
+    std::snprintf(name, sizeof name, "Drawing_%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return name;
+}
+
+void DrawingSettings::SaveDrawing() {
+    if (saving_) return;  // one picture per tap, however fast the taps come
+    Drawable* d = canvas("SaveDrawing");
+    const PixelBuffer* paint = d ? d->drawable_texture() : nullptr;
+    if (!paint) return;
+    Gallery* gallery = engine().services().gallery.get();
+    if (!gallery) {
+        logError("DrawingSettings: no gallery; the painting stays on the canvas");
+        return;
+    }
+    const PixelBuffer picture = d->paintingOver(paper(paint->width, paint->height));
+    // The gallery names the file it could not write and why.
+    if (!gallery->savePng(kAlbum, saveName(), picture)) return;
+    saving_ = true;
+    startRoutine(FlashSaved());
+}
+
+Routine DrawingSettings::FlashSaved() {
+    Image* flash = saveFlash.get();
+    if (flash) flash->gameObject().setActive(true);
+    if (saveAudio && saveClip) saveAudio->playOneShot(saveClip);
+    float elapsed = 0.0f;
+    while (elapsed < kFlashSeconds) {
+        if ((flash = saveFlash.get()))
+            flash->color.a = kFlashAlpha * (1.0f - elapsed / kFlashSeconds);
+        co_await nextFrame();
+        elapsed += engine().clock().deltaTime();
+    }
+    if ((flash = saveFlash.get())) {
+        flash->color.a = 0.0f;
+        flash->gameObject().setActive(false);
+    }
+    saving_ = false;
+}
+
+}  // namespace bw

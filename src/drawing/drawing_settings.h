@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/audio_clip.h"
+#include "platform/math.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input.h"
+#include "shell/activity_control.h"
+
+namespace bw {
+
+class Drawable;
+
+// The tool panel beside the canvas: pen or eraser, colours, widths, transparency, clearing,
+// saving the painting and the way home. It sits on the panel, so the pointer entering and
+// leaving the panel switches the canvas off and on. It works on the canvas made last
+// (Drawable::drawable).
+class DrawingSettings : public ActivityControlOf<DrawingSettings>,
+                        public PointerEnterHandler,
+                        public PointerExitHandler {
+  public:
+    static constexpr const char* kLevelName = "Drawing";
+    static constexpr const char* kAlbum = "Bindlewick";
+    // The widths the panel offers; SetMarkerWidth keeps to their range.
+    static constexpr std::array<int, 3> kPanelWidths = {3, 8, 14};
+    static constexpr float kFlashSeconds = 0.4f;
+    static constexpr float kFlashAlpha = 0.85f;
+
+    // A choice on the panel whose face shows whether it is the current one.
+    struct ChoiceLook {
+        Ref<Image> image;
+        Sprite normal;
+        Sprite selected;
+    };
+
+    DrawingSettings() : ActivityControlOf(kLevelName, "") {}
+    void remapReferences(const CloneMap& map) override;
+
+    std::shared_ptr<AudioClip> bgmAudioClips;
+    std::vector<std::shared_ptr<AudioClip>> drawingClips;  // [0] the pen's, [1] the eraser's
+    static bool isCursorOverUI;
+    static bool isPen;
+    float Transparency = 1.0f;
+
+    // The panel's looks and the save's paper, flash and sound.
+    ChoiceLook penLook;
+    ChoiceLook eraserLook;
+    std::array<ChoiceLook, kPanelWidths.size()> widthLooks;  // in kPanelWidths order
+    std::string paperPicture;  // asset key of the paper under the canvas
+    Ref<Image> saveFlash;
+    Ref<AudioSource> saveAudio;
+    std::shared_ptr<AudioClip> saveClip;
+
+    void awake() override;
+    void start() override;
+    void onDisable() override;
+    void onPointerEnter(const PointerEvent&) override { CursorOverUI(); }
+    void onPointerExit(const PointerEvent&) override { ResetCursor(); }
+
+    void SetMarkerColour(Color new_color);
+    void SetMarkerWidth(int new_width);
+    void SetMarkerWidth(float new_width);
+    void SetTransparency(float amount);
+    void SetMarkerRed();
+    void SetMarkerGreen();
+    void SetMarkerBlue();
+    void SetPen(Sprite penSprite);
+    void SetEraser(Sprite eraserSprite);
+    void PartialSetEraser();
+    void CursorOverUI();
+    void ResetCursor();
+    void ResetCanvas();
+    void BackMain();
+    // Puts the painting, paper and paint, into the album as a new PNG; a flash and the
+    // shutter say it worked. When the album cannot be written the gallery says why in the log
+    // and the painting stays as it is.
+    void SaveDrawing();
+    bool saving() const { return saving_; }
+
+    // The class's values as at launch, for tests.
+    static void resetStatics();
+
+  private:
+    template <class Visit>
+    void forEachReference(Visit&& visit) {
+        for (ChoiceLook* look : {&penLook, &eraserLook})
+            visit(look->image);
+        for (ChoiceLook& look : widthLooks)
+            visit(look.image);
+        visit(saveFlash);
+        visit(saveAudio);
+    }
+    Drawable* canvas(const char* operation) const;
+    std::shared_ptr<AudioClip> toolClip(bool pen) const;
+    void showChoices();
+    const PixelBuffer& paper(int width, int height);
+    std::string saveName() const;
+    Routine FlashSaved();
+
+    std::optional<PixelBuffer> paper_;
+    bool saving_ = false;
+};
+
+}  // namespace bw

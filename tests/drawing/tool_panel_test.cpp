@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "drawing_fixture.h"
+#include "platform/fakes/recording_analytics.h"
+#include "platform/ui/graphic.h"
+
+namespace bw {
+namespace {
+
+using testing::Rgba;
+
+class ToolPanelTest : public testing::DrawingTest {
+  protected:
+    std::string faceOf(const std::string& button) {
+        Sprite s = face(button);
+        return s ? s->name() : "none";
+    }
+    std::string toolPicture() {
+        Sprite s = tool().getComponent<Image>()->sprite;
+        return s ? s->name() : "none";
+    }
+    std::string toolClip() {
+        auto clip = toolSound().clip();
+        return clip ? clip->name() : "none";
+    }
+    float toolScale() { return tool().localScale().x; }
+};
+
+TEST_F(ToolPanelTest, TheButtonsChooseToolWidthAndColourWithoutPaintingTheCanvas) {
+    open();
+    EXPECT_EQ(faceOf("SetPen"), "button_pen_selected");
+    EXPECT_EQ(faceOf("WidthSmall"), "button_width_small_selected");
+    EXPECT_EQ(toolClip(), "pen");
+    EXPECT_FLOAT_EQ(toolScale(), 0.9f);
+
+    // A finger on a button gives the panel the pointer until it lifts.
+    const int finger = 0;
+    press(centreOf(*engine().find("SetEraser")), finger);
+    EXPECT_TRUE(DrawingSettings::isCursorOverUI);
+    release(centreOf(*engine().find("SetEraser")), finger);
+    EXPECT_FALSE(DrawingSettings::isCursorOverUI);
+    EXPECT_FALSE(DrawingSettings::isPen);
+    EXPECT_EQ(Drawable::Pen_Colour, kWhite);
+    EXPECT_EQ(toolPicture(), "eraser");
+    EXPECT_EQ(toolClip(), "eraser");
+    EXPECT_EQ(faceOf("SetEraser"), "button_eraser_selected");
+    EXPECT_EQ(faceOf("SetPen"), "button_pen");
+
+    tapObject("WidthLarge");
+    EXPECT_EQ(Drawable::Pen_Width, 14);
+    EXPECT_FLOAT_EQ(toolScale(), 0.3f * 14);
+    EXPECT_EQ(faceOf("WidthLarge"), "button_width_large_selected");
+    EXPECT_EQ(faceOf("WidthSmall"), "button_width_small");
+
+    tapObject("SetMarkerGreen");
+    EXPECT_EQ(Drawable::Pen_Colour, (Color{0, 1, 0, 1}));
+    tapObject("SetPen");
+    EXPECT_TRUE(DrawingSettings::isPen);
+    EXPECT_EQ(Drawable::Pen_Colour, (Color{0, 1, 0, 1})) << "the pen keeps the colour";
+    EXPECT_EQ(toolPicture(), "pen");
+    EXPECT_EQ(toolClip(), "pen");
+
+    EXPECT_EQ(paint().count, 0) << "taps on the panel never reach the canvas";
+    EXPECT_TRUE(DrawingSettings::isCursorOverUI) << "the mouse still hovers the panel";
+    move(at(400, 400));
+    EXPECT_FALSE(DrawingSettings::isCursorOverUI);
+    tap(at(400, 400));
+    EXPECT_EQ(paint(), square(400, 400, 14));
+    tapObject("ResetCanvas");
+    EXPECT_EQ(paint().count, 0);
+}
+
+TEST_F(ToolPanelTest, WidthsAreTruncatedAndKeptToTheRangeThePanelOffers) {
+    open();
+    const struct {
+        float asked;
+        int width;
+    } cases[] = {{8.0f, 8}, {7.9f, 7}, {2.9f, 3}, {0.0f, 3}, {-5.0f, 3}, {99.0f, 14}, {1e30f, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        panel().SetMarkerWidth(c.asked);
+        EXPECT_EQ(Drawable::Pen_Width, c.width);
+        EXPECT_FLOAT_EQ(toolScale(), 0.3f * static_cast<float>(c.width));
+    }
+    panel().SetMarkerWidth(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Drawable::Pen_Width, 14);
+    EXPECT_EQ(logs().count("ignored"), 1);
+    panel().SetMarkerWidth(-40);
+    EXPECT_EQ(Drawable::Pen_Width, 3);
+}
+
+TEST_F(ToolPanelTest, MarkersTakeTheTransparencyAndTheHalfEraserStoresHalfAlpha) {
+    open();
+    panel().SetTransparency(0.25f);
+    EXPECT_EQ(Drawable::Pen_Colour, (Color{1, 0, 0, 0.25f})) << "only the alpha changes";
+    panel().SetMarkerBlue();
+    EXPECT_EQ(Drawable::Pen_Colour, (Color{0, 0, 1, 0.25f}));
+    panel().SetTransparency(0.5f);
+    panel().SetMarkerRed();
+    EXPECT_EQ(Drawable::Pen_Colour, (Color{1, 0, 0, 0.5f}));
+
+    // With the eraser the colour is not cycled away, so what it paints shows what was set.
+    panel().SetEraser(nullptr);
+    panel().SetMarkerRed();
+    tap(at(200, 200));
+    EXPECT_EQ(pixel(200, 200), (Rgba{255, 0, 0, 128}));
+    panel().PartialSetEraser();
+    tap(at(600, 200));
+    EXPECT_EQ(pixel(600, 200), (Rgba{255, 255, 255, 128}));
+}
+
+TEST_F(ToolPanelTest, TheEraserAndWidthStayChosenOnARevisitAndTheCanvasStartsLive) {
+    open();
+    tapObject("SetEraser");
+    tapObject("WidthMedium");
+    panel().CursorOverUI();  // left with the mouse over the panel
+    tapObject("BackMain");
+    waitForScene(scenes::kMain);
+
+    open();
+    EXPECT_FALSE(DrawingSettings::isPen);
+    EXPECT_EQ(Drawable::Pen_Width, 8);
+    EXPECT_FALSE(DrawingSettings::isCursorOverUI);
+    EXPECT_EQ(faceOf("SetEraser"), "button_eraser_selected");
+    EXPECT_EQ(faceOf("WidthMedium"), "button_width_medium_selected");
+    EXPECT_EQ(toolPicture(), "eraser");
+    EXPECT_EQ(toolClip(), "eraser");
+    EXPECT_FLOAT_EQ(toolScale(), 0.3f * 8);
+    tap(at(300, 300));
+    EXPECT_EQ(pixel(300, 300), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(ToolPanelTest, BackMainGoesHomeAtOnceWithOnlyTheLevelEnd) {
+    analytics().clearEvents();
+    open();
+    EXPECT_EQ(music().clip()->name(), "drawing");
+    EXPECT_TRUE(analytics().events().empty()) << "no level start or screen view of its own";
+    using Event = RecordingAnalytics::Event;
+    tapObject("BackMain");  // the scene goes at the end of the tap's last frame
+    EXPECT_EQ(engine().activeSceneName(), scenes::kMain);
+    EXPECT_TRUE(bgm().isMainMusic());
+    EXPECT_EQ(analytics().events(),
+              (std::vector<Event>{
+                  {analytics::kEventLevelEnd, {{analytics::kParamLevelName, "Drawing"}}}}));
+}
+
+}  // namespace
+}  // namespace bw
