@@ -61,7 +61,7 @@ constexpr float kButtonSide = 120.0f;
 constexpr float kColumn = 70.0f;         // a column's centre from the panel's
 constexpr float kTopRow = 406.0f;        // the first row's centre above the panel's
 constexpr float kRowPitch = 162.4f;      // six rows
-constexpr Vec2 kToolSize{70.0f, 70.0f};  // the tool picture at scale 1
+constexpr Vec2 kToolSize{60.0f, 60.0f};  // the tool picture at scale 1
 constexpr Vec2 kHomeButtonAt{36.0f, -36.0f};
 constexpr int kDrawingLayer = 8;
 
@@ -198,10 +198,10 @@ DrawingSettings& buildToolPanel(GameObject& screen, Engine& engine) {
     return settings;
 }
 
-// Straight home, with the bubble click of every home button.
+// Straight home, with the name and bubble click of every activity's home button.
 GameObject& buildBackMain(GameObject& screen, Engine& engine, DrawingSettings& settings) {
     GameObject& button = ui::makeImageButton(
-        screen, "BackMain", shell_assets::kHomeButton,
+        screen, "backMain", shell_assets::kHomeButton,
         [s = Ref<DrawingSettings>(&settings)] {
             if (s) s->BackMain();
         },
@@ -236,7 +236,9 @@ void buildDrawingScene(Scene& scene) {
     Drawable& canvas = buildCanvas(paper, engine);
     DrawingSettings& settings = buildToolPanel(screen, engine);
     buildBackMain(screen, engine, settings);
-    buildPlayer(screen, engine, canvas, settings);
+    // Over the paper but under the buttons, so a large tool never hides them.
+    buildPlayer(screen, engine, canvas, settings)
+        .setSiblingIndex(settings.gameObject().siblingIndex());
     settings.saveFlash = &buildSaveFlash(root);
 }
 

@@ -118,7 +118,7 @@ TEST_F(ToolPanelTest, TheEraserAndWidthStayChosenOnARevisitAndTheCanvasStartsLiv
     tapObject("SetEraser");
     tapObject("WidthMedium");
     panel().CursorOverUI();  // left with the mouse over the panel
-    tapObject("BackMain");
+    tapObject("backMain");
     waitForScene(scenes::kMain);
 
     open();
@@ -140,7 +140,7 @@ TEST_F(ToolPanelTest, BackMainGoesHomeAtOnceWithOnlyTheLevelEnd) {
     EXPECT_EQ(music().clip()->name(), "drawing");
     EXPECT_TRUE(analytics().events().empty()) << "no level start or screen view of its own";
     using Event = RecordingAnalytics::Event;
-    tapObject("BackMain");  // the scene goes at the end of the tap's last frame
+    tapObject("backMain");  // the scene goes at the end of the tap's last frame
     EXPECT_EQ(engine().activeSceneName(), scenes::kMain);
     EXPECT_TRUE(bgm().isMainMusic());
     EXPECT_EQ(analytics().events(),
