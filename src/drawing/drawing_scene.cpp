@@ -61,7 +61,7 @@ constexpr float kButtonSide = 120.0f;
 constexpr float kColumn = 70.0f;         // a column's centre from the panel's
 constexpr float kTopRow = 406.0f;        // the first row's centre above the panel's
 constexpr float kRowPitch = 162.4f;      // six rows
-constexpr Vec2 kToolSize{60.0f, 60.0f};  // the tool picture at scale 1
+constexpr Vec2 kToolSize{80.0f, 80.0f};  // the tool picture at scale 1
 constexpr Vec2 kHomeButtonAt{36.0f, -36.0f};
 constexpr int kDrawingLayer = 8;
 
