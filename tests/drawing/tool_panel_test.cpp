@@ -117,9 +117,10 @@ TEST_F(ToolPanelTest, TheEraserAndWidthStayChosenOnARevisitAndTheCanvasStartsLiv
     open();
     tapObject("SetEraser");
     tapObject("WidthMedium");
-    panel().CursorOverUI();  // left with the mouse over the panel
     tapObject("backMain");
     waitForScene(scenes::kMain);
+    // A finger still on the panel as the scene went: nothing will ever tell it the finger left.
+    DrawingSettings::isCursorOverUI = true;
 
     open();
     EXPECT_FALSE(DrawingSettings::isPen);
