@@ -124,6 +124,10 @@ void Drawable::update() {
         const Vec2 w = engine().screenToWorld(events->primaryPosition());
         if (player) player->setPosition({w.x, w.y, 0.0f});
         auto* physics = engine().subsystem<Physics2D>();
+        if (!physics && !warnedNoPhysics_) {
+            warnedNoPhysics_ = true;
+            logWarning("Drawable: no physics to find the paintable surface; nothing is painted");
+        }
         if (physics && physics->overlapPoint(w, Drawing_Layers)) {
             if (current_brush) (this->*current_brush)(w);
             // The eraser leaves the held state of the frame before the press, so leaving the

@@ -91,6 +91,7 @@ class Drawable : public ComponentOf<Drawable> {
     void quietOverPanel(bool held);
 
     PixelRect marked_;  // what the running brush changed, top row first
+    bool warnedNoPhysics_ = false;
 };
 
 }  // namespace bw
