@@ -119,6 +119,7 @@ TEST_F(ToolPanelTest, TheEraserAndWidthStayChosenOnARevisitAndTheCanvasStartsLiv
     tapObject("WidthMedium");
     tapObject("backMain");
     waitForScene(scenes::kMain);
+    EXPECT_FALSE(Drawable::drawable) << "the panel's handle on the canvas went with it";
     // A finger still on the panel as the scene went: nothing will ever tell it the finger left.
     DrawingSettings::isCursorOverUI = true;
 
