@@ -1,6 +1,7 @@
 #include "drawing/drawing_settings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -189,14 +190,28 @@ void DrawingSettings::SaveDrawing() {
         logError("DrawingSettings: no gallery; the painting stays on the canvas");
         return;
     }
-    const PixelBuffer picture = d->paintingOver(paper(paint->width, paint->height));
-    // The gallery names the file it could not write and why.
-    if (!gallery->savePng(kAlbum, saveName(), picture)) return;
+    // Encoding a PNG takes a few frames; the gallery lives with the engine's services, longer
+    // than any screen that writes.
+    auto write = [gallery, name = saveName(),
+                  picture = d->paintingOver(paper(paint->width, paint->height))] {
+        return gallery->savePng(kAlbum, name, picture).has_value();
+    };
+    write_.written = std::async(std::launch::async, std::move(write));
     saving_ = true;
     startRoutine(FlashSaved());
 }
 
 Routine DrawingSettings::FlashSaved() {
+    // With a fixed step the file is there at once however fast the machine, so a run repeats
+    // exactly.
+    if (engine().clock().fixedStep()) write_.written.wait();
+    while (write_.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        co_await nextFrame();
+    // The gallery names the file it could not write and why.
+    if (!write_.written.get()) {
+        saving_ = false;
+        co_return;
+    }
     Image* flash = saveFlash.get();
     if (flash) flash->gameObject().setActive(true);
     if (saveAudio && saveClip) saveAudio->playOneShot(saveClip);

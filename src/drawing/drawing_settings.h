@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,9 +81,10 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
     void ResetCursor();
     void ResetCanvas();
     void BackMain();
-    // Puts the painting, paper and paint, into the album as a new PNG; a flash and the
-    // shutter say it worked. When the album cannot be written the gallery says why in the log
-    // and the painting stays as it is.
+    // Puts the painting, paper and paint, into the album as a new PNG, written beside the
+    // frames; a flash and the shutter say it worked. When the album cannot be written the
+    // gallery says why in the log and the painting stays as it is. A painting saved on the way
+    // home is still written.
     void SaveDrawing();
     bool saving() const { return saving_; }
 
@@ -108,6 +110,15 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
 
     std::optional<PixelBuffer> paper_;
     bool saving_ = false;
+    // The file being written: true once it is there. Its end waits for the write; a copy of
+    // the panel has none.
+    struct Write {
+        Write() = default;
+        Write(const Write&) {}
+        Write& operator=(const Write&) { return *this; }
+        std::future<bool> written;
+    };
+    Write write_;
 };
 
 }  // namespace bw

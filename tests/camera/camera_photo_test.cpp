@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +13,12 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/ui/button.h"
 #include "shell/ui_builders.h"
+#include "support/held_gallery.h"
 
 namespace bw {
 namespace {
+
+using testing::HeldGallery;
 
 struct Rgb {
     int r, g, b;
@@ -41,36 +41,6 @@ int countNear(const PixelBuffer& px, Rgb colour, int tolerance) {
             if (near(pixel(px, x, y), colour, tolerance)) ++n;
     return n;
 }
-
-// Holds every save until the test lets it go (or five seconds pass), then saves as the
-// recording gallery does.
-class HeldGallery : public Gallery {
-  public:
-    explicit HeldGallery(std::filesystem::path folder) : inner(std::move(folder)) {}
-    std::optional<std::filesystem::path> savePng(const std::string& album,
-                                                 const std::string& fileName,
-                                                 const PixelBuffer& pixels) override {
-        entered = true;
-        std::unique_lock lock(mutex_);
-        released_.wait_for(lock, std::chrono::seconds(5), [this] { return free_; });
-        return inner.savePng(album, fileName, pixels);
-    }
-    bool openAppSettings() override { return false; }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            free_ = true;
-        }
-        released_.notify_all();
-    }
-    std::atomic<bool> entered{false};
-    RecordingGallery inner;
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool free_ = false;
-};
 
 class CameraPhotoTest : public testing::CameraTest {
   protected:

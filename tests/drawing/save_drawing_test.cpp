@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drawing_fixture.h"
 #include "platform/fakes/recording_gallery.h"
 #include "platform/services.h"
 #include "platform/ui/graphic.h"
+#include "support/held_gallery.h"
 
 namespace bw {
 namespace {
@@ -118,6 +122,46 @@ TEST_F(SaveDrawingTest, WhenTheAlbumCannotBeWrittenOneLineSaysSoAndThePaintingSt
     std::filesystem::remove(dataDir() / kHeadlessPicturesFolder);
     tapObject("SaveDrawing");
     EXPECT_EQ(saved().size(), 1u);
+}
+
+// Encoding the PNG takes frames: the screen goes on meanwhile, the flash waits for the file,
+// and a painting saved on the way home is still written.
+TEST_F(SaveDrawingTest, ThePaintingIsWrittenBesideTheFrames) {
+    open();
+    paintSome();
+    auto held = std::make_unique<testing::HeldGallery>(dataDir() / "Held");
+    testing::HeldGallery& gallery = *held;
+    services().gallery = std::move(held);
+    engine().clock().setFixedStep(std::nullopt);  // as on the desktop
+    int frame = 0;
+    auto stepUntil = [&](auto done) {
+        for (const int end = frame + 600; frame < end && !done(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine().step(static_cast<double>(frame) / 60.0);
+        }
+    };
+
+    panel().SaveDrawing();
+    stepUntil([&] { return gallery.entered.load(); });
+    ASSERT_TRUE(gallery.entered);
+    for (const int end = frame + 20; frame < end; ++frame)
+        engine().step(static_cast<double>(frame) / 60.0);
+    EXPECT_FALSE(flashing()) << "no flash before the file is there";
+    panel().SaveDrawing();  // a second tap meanwhile keeps no second copy
+    gallery.release();
+    stepUntil([&] { return flashing(); });
+    EXPECT_TRUE(flashing());
+    ASSERT_EQ(gallery.inner.saves().size(), 1u);
+    ASSERT_TRUE(gallery.inner.saves()[0].path);
+    stepUntil([&] { return !panel().saving(); });
+
+    panel().SaveDrawing();
+    panel().BackMain();
+    engine().step(static_cast<double>(frame) / 60.0);
+    ASSERT_EQ(engine().activeSceneName(), scenes::kMain);
+    ASSERT_EQ(gallery.inner.saves().size(), 2u);
+    ASSERT_TRUE(gallery.inner.saves()[1].path);
+    EXPECT_TRUE(std::filesystem::exists(*gallery.inner.saves()[1].path));
 }
 
 }  // namespace
