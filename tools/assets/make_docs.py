@@ -89,7 +89,7 @@ def main():
     for placeholder, value in (
         ("{{FRIENDS}}", friends), ("{{EMOJI}}", emoji), ("{{NOTES}}", notes), ("{{PET_ITEMS}}", pet_items),
         ("{{COLOURS}}", colours), ("{{HAT}}", anchors["hat"]), ("{{GLASSES}}", anchors["sunglasses"]),
-        ("{{RIBBON}}", anchors["ribbon"]), ("{{GAMES}}", games_section()), ("{{KEYS}}", keys_section()),
+        ("{{RIBBON}}", anchors["ribbon"]), ("{{TOY}}", anchors["toy"]), ("{{GAMES}}", games_section()), ("{{KEYS}}", keys_section()),
         ("{{LABELS}}", labels_section()),
     ):
         text = text.replace(placeholder, value)
