@@ -6,6 +6,7 @@
 #include "grownup/grownup_setup.h"
 #include "grownup/rating_control.h"
 #include "music/music_scene.h"
+#include "pet/pet_scene.h"
 #include "phone/incoming_call.h"
 #include "phone/phone_scenes.h"
 #include "shell/app.h"
@@ -16,6 +17,7 @@ void registerAllScenes(Engine& engine) {
     registerAppScenes(engine);
     registerPhoneScenes(engine);
     registerDrawing(engine);
+    registerPetScene(engine);
     registerGrownUp(engine);
     registerRating(engine);
     registerIncomingCall(engine);
