@@ -40,6 +40,10 @@ Vec3 squash(float k) {
     return {1.0f + 0.08f * k, 1.0f - 0.1f * k, 1.0f};
 }
 
+// The renderer draws a turned part under an unevenly scaled parent as two triangles, which costs
+// far more than a turned picture; so long-held squashes and breaths scale the body alone, and
+// only the short hops squash the whole rig.
+
 // Builds one state. Every channel that any state moves is listed once with its rest value; a
 // state that leaves a channel alone holds it there, so whatever played before is undone.
 class Pose {
@@ -83,6 +87,7 @@ class Pose {
             {{kHead, AnimProperty::AnchoredPosition}, Vec3(restAt(kNeck))},
             {{kHead, AnimProperty::Rotation}, still},
             {{kHead, AnimProperty::Picture}, faces_.idle},
+            {{kBody, AnimProperty::Scale}, unit},
             {{kTail, AnimProperty::Rotation}, still},
             {{kPawLeft, AnimProperty::AnchoredPosition}, still},
             {{kPawRight, AnimProperty::AnchoredPosition}, still},
@@ -127,7 +132,7 @@ AnimClip idle(const Faces& f) {
     constexpr float kBreath = 1.6f;
     Pose p(3.2f, true, f);
     auto breath = [](float t) { return 0.5f - 0.5f * std::cos(2.0f * kPi * t / kBreath); };
-    p.scale(kRig, [&](float t) {
+    p.scale(kBody, [&](float t) {
         return Vec3(1.0f + 0.008f * breath(t), 1.0f + 0.022f * breath(t), 1.0f);
     });
     p.move(kHead, restAt(kNeck), [&](float t) { return Vec2(0.0f, 4.0f * breath(t)); });
@@ -240,7 +245,7 @@ AnimClip eat(const Faces& f) {
         return Vec2(0.0f, -kHeadToBowl * ramp(t, 0.35f, 0.9f) + sniff);
     });
     p.turn(kHead, [](float t) { return -4.0f * ramp(t, 0.35f, 0.9f); });
-    p.scale(kRig, [](float t) { return Vec3(1.0f, 1.0f - 0.03f * ramp(t, 0.35f, 0.9f), 1.0f); });
+    p.scale(kBody, [](float t) { return Vec3(1.0f, 1.0f - 0.03f * ramp(t, 0.35f, 0.9f), 1.0f); });
     p.turn(kTail, [](float t) { return wave(t, 0.3f, 24.0f); });
     p.face({{0.0f, f.happy},
             {0.9f, f.eat},
@@ -259,7 +264,7 @@ AnimClip eating(const Faces& f) {
         return Vec2(0.0f, -kHeadToBowl + 14.0f * (0.5f - 0.5f * std::cos(2.0f * kPi * t / kBite)));
     });
     p.turn(kHead, [](float t) { return -4.0f + wave(t, kBite, 3.0f); });
-    p.scale(kRig, [](float) { return Vec3(1.0f, 0.97f, 1.0f); });
+    p.scale(kBody, [](float) { return Vec3(1.0f, 0.97f, 1.0f); });
     p.turn(kTail, [](float t) { return wave(t, kBite / 2.0f, 20.0f); });
     p.face({{0.0f, f.eat}, {kBite / 2.0f, f.chew}});
     return p.finish();
@@ -315,6 +320,30 @@ void addFoodStates(Animator& animator, const FoodLooks& looks) {
     clip.tracks.push_back(std::move(jolt));
     animator.addState(kFoodEating, std::move(clip));
     animator.setDefaultState(kFoodEating);
+}
+
+void addThrowStates(Animator& animator) {
+    AnimClip ready;
+    ready.length = 0.1f;
+    ready.tracks.push_back({kThrownToyPath, AnimProperty::Active, {{0.0f, false}}});
+    animator.addState(kThrowReady, std::move(ready));
+
+    // The way across is the thrower's to tween; the clip gives the arc over it and the spin.
+    AnimClip flight;
+    flight.length = kThrowFlight;
+    flight.tracks.push_back(
+        {kThrownToyPath, AnimProperty::Active, {{0.0f, true}, {kThrowFlight, false}}});
+    AnimTrack arc{kThrownToyPath, AnimProperty::AnchoredPosition, {}};
+    AnimTrack spin{kThrownToyPath, AnimProperty::Rotation, {}};
+    for (int i = 0; i <= 20; ++i) {
+        float u = static_cast<float>(i) / 20.0f;
+        arc.keys.push_back({u * kThrowFlight, Vec3(0.0f, 260.0f * std::sin(kPi * u))});
+        spin.keys.push_back({u * kThrowFlight, Vec3(0.0f, 0.0f, -540.0f * u)});
+    }
+    flight.tracks.push_back(std::move(arc));
+    flight.tracks.push_back(std::move(spin));
+    animator.addState(kThrow, std::move(flight));
+    animator.setDefaultState(kThrowReady);
 }
 
 }  // namespace bw::dog

@@ -21,7 +21,7 @@ inline constexpr const char* kHappy = "DogHappy";
 
 inline constexpr float kFrame = 520.0f;
 // Joints and seats, in frame points.
-inline constexpr Vec2 kFeet{260.0f, 490.0f};  // the rig squashes and leans about here
+inline constexpr Vec2 kFeet{260.0f, 490.0f};  // the rig and the body squash and lean about here
 inline constexpr Vec2 kNeck{260.0f, 300.0f};
 inline constexpr Vec2 kTailBase{372.0f, 420.0f};
 inline constexpr Vec2 kShadowCentre{260.0f, 470.0f};
@@ -50,6 +50,7 @@ inline Vec2 restAt(Vec2 framePoint) {
 // Object paths below the dog's animator.
 inline constexpr const char* kRig = "Rig";
 inline constexpr const char* kHead = "Rig/Head";
+inline constexpr const char* kBody = "Rig/Body";
 inline constexpr const char* kTail = "Rig/Tail";
 inline constexpr const char* kPawLeft = "Rig/PawLeft";
 inline constexpr const char* kPawRight = "Rig/PawRight";
@@ -70,5 +71,13 @@ inline constexpr const char* kFoodEating = "FoodEating";
 inline constexpr float kFoodEatingLength = 7.0f;
 using FoodLooks = std::array<Sprite, 4>;  // full, half, a little, empty
 void addFoodStates(Animator& animator, const FoodLooks& looks);
+
+// The toy the child throws: it flies in an arc from its button off the right edge, spinning,
+// while the dog sets off after it. "ThrowReady" keeps it out of sight.
+inline constexpr float kThrowFlight = 1.0f;
+inline constexpr const char* kThrowReady = "ThrowReady";
+inline constexpr const char* kThrow = "Throw";
+inline constexpr const char* kThrownToyPath = "ThrownToy";
+void addThrowStates(Animator& animator);
 
 }  // namespace bw::dog

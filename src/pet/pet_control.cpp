@@ -7,6 +7,7 @@
 #include "pet/dog_clips.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/tween.h"
 
 namespace bw {
 
@@ -147,9 +148,21 @@ void PetControl::fetchToy(GameObject& button, const Sprite& look) {
             toy->setActive(false);
         }
     }
+    throwToy(button, look);
     playDog(dog::kRun);
     setFace(button, 1);
     invoke("RunAnim", kRunTime);
+}
+
+void PetControl::throwToy(const GameObject& button, const Sprite& look) {
+    Animator* toss = thrownToy.get();
+    if (!toss) return;
+    GameObject& flying = toss->gameObject();
+    engine().tweens().killAll(flying);
+    flying.setPosition(button.position());
+    if (Image* shown = imageOf(flying.child(0))) shown->sprite = look;
+    engine().tweens().moveAnchoredTo(flying, throwTo, dog::kThrowFlight, nullptr, Ease::Linear);
+    toss->play(dog::kThrow);
 }
 
 void PetControl::serveFood(GameObject& button) {

@@ -54,6 +54,10 @@ class PetControl : public ActivityControlOf<PetControl> {
     std::shared_ptr<AudioClip> bgmAudioClips;
     Ref<AudioSource> dogAudioSource;
     std::array<std::shared_ptr<AudioClip>, 2> dogAnimClips;  // [0] back with a toy, [1] eating
+    // Optional: flies the chosen toy off before the dog runs after it, to throwTo (an anchored
+    // position in its parent); its first child shows the toy.
+    Ref<Animator> thrownToy;
+    Vec2 throwTo;
 
     int itemGrabIndex = 0;
     bool animationLock = false;
@@ -88,11 +92,13 @@ class PetControl : public ActivityControlOf<PetControl> {
         f(ribbon);
         f(items);
         f(dogAudioSource);
+        f(thrownToy);
     }
     void registerOps();
 
     void wearAccessory(GameObject& button, Image* worn, int first, int last, const Sprite& look);
     void fetchToy(GameObject& button, const Sprite& look);
+    void throwToy(const GameObject& button, const Sprite& look);
     void serveFood(GameObject& button);
     void playDog(const char* state);
     void setFace(GameObject& button, int face);

@@ -43,7 +43,7 @@ constexpr const char* kEatingSound = "sounds/pet/eating.ogg";
 
 // Layout on the 1920 x 1080 design.
 constexpr Vec2 kDesign{1920.0f, 1080.0f};
-constexpr float kDogCentreY = 296.0f;   // its paws on the grass
+constexpr float kDogCentreY = 296.0f;  // its paws on the grass
 constexpr float kBowlCentreY = 92.0f;  // in front of the paws, under the lowered head
 constexpr float kBowlScale = 0.85f;
 constexpr Vec2 kPanelSize{720.0f, 380.0f};
@@ -62,6 +62,9 @@ constexpr Vec2 kToySize{112.0f, 112.0f};
 
 // Where each item button sits in its panel: group, column (from the left, may be half way)
 // and row. The groups' order is the scene's contract: the food button is group 1's child 6.
+constexpr Vec2 kThrownToySize{120.0f, 120.0f};
+constexpr Vec2 kThrowTo{1160.0f, -190.0f};  // from the middle: past the right edge, low
+
 struct Slot {
     int item;
     float column;
@@ -172,7 +175,7 @@ GameObject& buildDog(GameObject& screen, Engine& engine, PetControl& control,
     rig.setPivot(dog::pivotAt(dog::kFeet));
     rig.setAnchoredPosition(dog::restAt(dog::kFeet));
     buildPart(rig, "Tail", picture(kTailPicture), dog::kTailBase);
-    buildPart(rig, "Body", picture(kBodyPicture), {dog::kFrame * 0.5f, dog::kFrame * 0.5f});
+    buildPart(rig, "Body", picture(kBodyPicture), dog::kFeet);
     buildPart(rig, "PawLeft", picture(kPawLeftPicture), {dog::kFrame * 0.5f, dog::kFrame * 0.5f});
     buildPart(rig, "PawRight", picture(kPawRightPicture), {dog::kFrame * 0.5f, dog::kFrame * 0.5f});
     dog::Faces faces = loadFaces(engine);
@@ -254,6 +257,19 @@ GameObject& buildButtonPanel(GameObject& screen, PetControl& control,
     return panel;
 }
 
+// Thrown from the tapped toy button's place, above everything but the home button.
+GameObject& buildThrownToy(GameObject& screen, PetControl& control) {
+    GameObject& from = ui::makePanel(screen, "Throw", kThrownToySize);
+    GameObject& toy = ui::makePanel(from, dog::kThrownToyPath, kThrownToySize);
+    stillImage(toy, nullptr, true);
+    toy.setActive(false);
+    auto& flight = from.addComponent<Animator>();
+    dog::addThrowStates(flight);
+    control.thrownToy = &flight;
+    control.throwTo = kThrowTo;
+    return from;
+}
+
 }  // namespace
 
 void buildPetScene(Scene& scene) {
@@ -273,10 +289,11 @@ void buildPetScene(Scene& scene) {
     std::vector<Sprite> items = labelPictures(engine, kItemsLabel);
 
     // Drawn in this order: the panels, the dog in front of them as it runs past, the bowl in
-    // front of the dog's paws.
+    // front of the dog's paws, a thrown toy over them all.
     buildButtonPanel(screen, control, items);
     buildDog(screen, engine, control, items);
     buildBowl(screen, engine, control);
+    buildThrownToy(screen, control);
     buildHomeButton(screen, control);
 }
 

@@ -107,7 +107,7 @@ TEST_F(DogClipsTest, AtRestTheDogBreathesWagsAndBlinksOnALoop) {
     auto [lo, hi] = range(1.0, [&] { return part(dog::kTail).localEulerAngles().z; });
     EXPECT_LT(lo, -8.0f);
     EXPECT_GT(hi, 8.0f);
-    auto [shortest, tallest] = range(1.6, [&] { return part(dog::kRig).localScale().y; });
+    auto [shortest, tallest] = range(1.6, [&] { return part(dog::kBody).localScale().y; });
     EXPECT_GT(tallest - shortest, 0.01f);
     Sprite eyesOpen = part(dog::kHead).getComponent<Image>()->sprite;
     bool blinked = false;
@@ -164,6 +164,23 @@ TEST_F(DogClipsTest, TheDogRunsOutOfSightAndBackWithTheToy) {
     Vec2 glasses = centre(part("Rig/Head/Sunglasses")) - centre(part(dog::kHead));
     EXPECT_NEAR(glasses.x, glassesOnHead.x, 6.0f);
     EXPECT_NEAR(glasses.y, glassesOnHead.y, 6.0f);
+}
+
+TEST_F(DogClipsTest, TheChosenToyIsThrownOffBeforeTheDogRunsAfterIt) {
+    GameObject& thrower = ctl().thrownToy->gameObject();
+    GameObject& thrown = *thrower.child(0);
+    EXPECT_FALSE(thrown.activeInHierarchy());
+    Vec2 from = centre(button(6));
+    tapItem(6);
+    EXPECT_TRUE(thrown.activeInHierarchy());
+    EXPECT_EQ(thrown.getComponent<Image>()->sprite, itemPicture(6));
+    EXPECT_NEAR(centre(thrown).x, from.x, 40.0f);
+    EXPECT_NEAR(centre(thrown).y, from.y, 40.0f);
+    stepSeconds(dog::kThrowFlight * 0.5);
+    EXPECT_GT(centre(thrown).x, from.x + 200.0f);
+    stepSeconds(dog::kThrowFlight * 0.5 + 0.05);
+    EXPECT_FALSE(thrown.activeInHierarchy());
+    EXPECT_GT(bounds(thrower).x, engine().canvasSize().x) << "it lands out of sight";
 }
 
 TEST_F(DogClipsTest, TheHeadGoesDownToTheBowlAndEatsWithTheHatOn) {
