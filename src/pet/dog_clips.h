@@ -21,6 +21,7 @@ inline constexpr const char* kHappy = "DogHappy";
 
 inline constexpr float kFrame = 520.0f;
 // Joints and seats, in frame points.
+inline constexpr Vec2 kMiddle{260.0f, 260.0f};
 inline constexpr Vec2 kFeet{260.0f, 490.0f};  // the rig and the body squash and lean about here
 inline constexpr Vec2 kNeck{260.0f, 300.0f};
 inline constexpr Vec2 kTailBase{372.0f, 420.0f};

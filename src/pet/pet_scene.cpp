@@ -162,22 +162,22 @@ dog::Faces loadFaces(Engine& engine) {
 GameObject& buildDog(GameObject& screen, Engine& engine, PetControl& control,
                      const std::vector<Sprite>& items) {
     auto picture = [&](const char* key) { return engine.assets().picture(key); };
-    GameObject& dog = ui::makePanel(screen, "PetDog", {dog::kFrame, dog::kFrame});
-    ui::placeAt(dog, ui::kBottom, ui::kCentre, {0.0f, kDogCentreY});
+    GameObject& pet = ui::makePanel(screen, "PetDog", {dog::kFrame, dog::kFrame});
+    ui::placeAt(pet, ui::kBottom, ui::kCentre, {0.0f, kDogCentreY});
 
-    buildPart(dog, "Shadow", picture(kShadowPicture), dog::kShadowCentre);
-    GameObject& dust = ui::makeImage(dog, "Dust", kDustPicture);
+    buildPart(pet, "Shadow", picture(kShadowPicture), dog::kShadowCentre);
+    GameObject& dust = ui::makeImage(pet, "Dust", kDustPicture);
     dust.getComponent<Image>()->raycastTarget = false;
     dust.setAnchoredPosition(dog::restAt(dog::kDust));
     dust.setActive(false);
 
-    GameObject& rig = ui::makePanel(dog, "Rig", {dog::kFrame, dog::kFrame});
+    GameObject& rig = ui::makePanel(pet, "Rig", {dog::kFrame, dog::kFrame});
     rig.setPivot(dog::pivotAt(dog::kFeet));
     rig.setAnchoredPosition(dog::restAt(dog::kFeet));
     buildPart(rig, "Tail", picture(kTailPicture), dog::kTailBase);
     buildPart(rig, "Body", picture(kBodyPicture), dog::kFeet);
-    buildPart(rig, "PawLeft", picture(kPawLeftPicture), {dog::kFrame * 0.5f, dog::kFrame * 0.5f});
-    buildPart(rig, "PawRight", picture(kPawRightPicture), {dog::kFrame * 0.5f, dog::kFrame * 0.5f});
+    buildPart(rig, "PawLeft", picture(kPawLeftPicture), dog::kMiddle);
+    buildPart(rig, "PawRight", picture(kPawRightPicture), dog::kMiddle);
     dog::Faces faces = loadFaces(engine);
     buildHead(rig, control, faces, items);
     GameObject& hearts = ui::makeImage(rig, "Hearts", kHeartsPicture);
@@ -185,13 +185,13 @@ GameObject& buildDog(GameObject& screen, Engine& engine, PetControl& control,
     hearts.setAnchoredPosition(dog::restAt(dog::kHearts));
     hearts.setActive(false);
 
-    auto& animator = dog.addComponent<Animator>();
+    auto& animator = pet.addComponent<Animator>();
     dog::addDogStates(animator, faces);
     control.petDog = &animator;
-    auto& voice = dog.addComponent<AudioSource>();
+    auto& voice = pet.addComponent<AudioSource>();
     control.dogAudioSource = &voice;
     control.dogAnimClips = {engine.assets().clip(kBark), engine.assets().clip(kEatingSound)};
-    return dog;
+    return pet;
 }
 
 // The bowl, hidden until food is served; the food picture lies exactly over it.
