@@ -80,29 +80,24 @@ class Pose {
     AnimClip finish() {
         const Vec3 still{0.0f, 0.0f, 0.0f};
         const Vec3 unit{1.0f, 1.0f, 1.0f};
-        const std::vector<std::pair<std::pair<const char*, AnimProperty>, AnimValue>> rest = {
-            {{kRig, AnimProperty::AnchoredPosition}, Vec3(restAt(kFeet))},
-            {{kRig, AnimProperty::Rotation}, still},
-            {{kRig, AnimProperty::Scale}, unit},
-            {{kHead, AnimProperty::AnchoredPosition}, Vec3(restAt(kNeck))},
-            {{kHead, AnimProperty::Rotation}, still},
-            {{kHead, AnimProperty::Picture}, faces_.idle},
-            {{kBody, AnimProperty::Scale}, unit},
-            {{kTail, AnimProperty::Rotation}, still},
-            {{kPawLeft, AnimProperty::AnchoredPosition}, still},
-            {{kPawRight, AnimProperty::AnchoredPosition}, still},
-            {{kShadow, AnimProperty::AnchoredPosition}, Vec3(restAt(kShadowCentre))},
-            {{kShadow, AnimProperty::Scale}, unit},
-            {{kDustPath, AnimProperty::Active}, false},
-            {{kDustPath, AnimProperty::AnchoredPosition}, Vec3(restAt(kDust))},
-            {{kDustPath, AnimProperty::Scale}, unit},
-            {{kHeartsPath, AnimProperty::Active}, false},
-            {{kHeartsPath, AnimProperty::AnchoredPosition}, Vec3(restAt(kHearts))},
-            {{kHeartsPath, AnimProperty::Scale}, unit},
-        };
-        for (const auto& [channel, value] : rest)
-            if (!keyed_.count({channel.first, channel.second}))
-                clip_.tracks.push_back({channel.first, channel.second, {{0.0f, value}}});
+        hold(kRig, AnimProperty::AnchoredPosition, Vec3(restAt(kFeet)));
+        hold(kRig, AnimProperty::Rotation, still);
+        hold(kRig, AnimProperty::Scale, unit);
+        hold(kHead, AnimProperty::AnchoredPosition, Vec3(restAt(kNeck)));
+        hold(kHead, AnimProperty::Rotation, still);
+        hold(kHead, AnimProperty::Picture, faces_.idle);
+        hold(kBody, AnimProperty::Scale, unit);
+        hold(kTail, AnimProperty::Rotation, still);
+        hold(kPawLeft, AnimProperty::AnchoredPosition, still);
+        hold(kPawRight, AnimProperty::AnchoredPosition, still);
+        hold(kShadow, AnimProperty::AnchoredPosition, Vec3(restAt(kShadowCentre)));
+        hold(kShadow, AnimProperty::Scale, unit);
+        hold(kDustPath, AnimProperty::Active, false);
+        hold(kDustPath, AnimProperty::AnchoredPosition, Vec3(restAt(kDust)));
+        hold(kDustPath, AnimProperty::Scale, unit);
+        hold(kHeartsPath, AnimProperty::Active, false);
+        hold(kHeartsPath, AnimProperty::AnchoredPosition, Vec3(restAt(kHearts)));
+        hold(kHeartsPath, AnimProperty::Scale, unit);
         return std::move(clip_);
     }
 
@@ -116,6 +111,13 @@ class Pose {
             frames.push_back({t, at(t)});
         }
         add(path, property, std::move(frames));
+    }
+    // A channel this state leaves alone stays at rest.
+    void hold(const char* path, AnimProperty property, AnimValue rest) {
+        if (keyed_.count({path, property})) return;
+        std::vector<Keyframe> frames;
+        frames.push_back({0.0f, std::move(rest)});
+        clip_.tracks.push_back({path, property, std::move(frames)});
     }
     void add(const char* path, AnimProperty property, std::vector<Keyframe> frames) {
         keyed_.insert({path, property});
