@@ -56,10 +56,6 @@ Rect bounds(const GameObject& object) {
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
-Vec2 centre(const GameObject& object) {
-    Rect r = bounds(object);
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
 
 class DogClipsTest : public testing::PetTest {
   protected:
@@ -122,12 +118,12 @@ TEST_F(DogClipsTest, AtRestTheDogBreathesWagsAndBlinksOnALoop) {
 }
 
 TEST_F(DogClipsTest, AHappyDogJumpsOffTheGroundWhileItsShadowStays) {
-    float ground = centre(part(dog::kShadow)).y;
-    float rest = centre(part(dog::kRig)).y;
+    float ground = centreOf(part(dog::kShadow)).y;
+    float rest = centreOf(part(dog::kRig)).y;
     tapItem(0);
-    auto [lo, hi] = range(1.2, [&] { return centre(part(dog::kRig)).y - rest; });
+    auto [lo, hi] = range(1.2, [&] { return centreOf(part(dog::kRig)).y - rest; });
     EXPECT_GT(hi, 100.0f);
-    EXPECT_NEAR(centre(part(dog::kShadow)).y, ground, 1.0f);
+    EXPECT_NEAR(centreOf(part(dog::kShadow)).y, ground, 1.0f);
     EXPECT_TRUE(part("Rig/Head/Hat").activeInHierarchy());
 }
 
@@ -137,7 +133,7 @@ TEST_F(DogClipsTest, TheDogRunsOutOfSightAndBackWithTheToy) {
     tapItem(13);
     stepSeconds(PetControl::kHappyTime + 0.1);
     Rect seated = bounds(part(dog::kRig));
-    Vec2 glassesOnHead = centre(part("Rig/Head/Sunglasses")) - centre(part(dog::kHead));
+    Vec2 glassesOnHead = centreOf(part("Rig/Head/Sunglasses")) - centreOf(part(dog::kHead));
 
     tapItem(9);
     double t0 = now();
@@ -159,9 +155,9 @@ TEST_F(DogClipsTest, TheDogRunsOutOfSightAndBackWithTheToy) {
     Rect head = bounds(part(dog::kHead));
     Vec2 mouth{head.x + head.width * 0.5f,
                head.y + head.height * (1.0f - dog::kToy.y / dog::kFrame)};
-    EXPECT_NEAR(centre(toy).x, mouth.x, 10.0f);
-    EXPECT_NEAR(centre(toy).y, mouth.y, 10.0f);
-    Vec2 glasses = centre(part("Rig/Head/Sunglasses")) - centre(part(dog::kHead));
+    EXPECT_NEAR(centreOf(toy).x, mouth.x, 10.0f);
+    EXPECT_NEAR(centreOf(toy).y, mouth.y, 10.0f);
+    Vec2 glasses = centreOf(part("Rig/Head/Sunglasses")) - centreOf(part(dog::kHead));
     EXPECT_NEAR(glasses.x, glassesOnHead.x, 6.0f);
     EXPECT_NEAR(glasses.y, glassesOnHead.y, 6.0f);
 }
@@ -170,14 +166,14 @@ TEST_F(DogClipsTest, TheChosenToyIsThrownOffBeforeTheDogRunsAfterIt) {
     GameObject& thrower = ctl().thrownToy->gameObject();
     GameObject& thrown = *thrower.child(0);
     EXPECT_FALSE(thrown.activeInHierarchy());
-    Vec2 from = centre(button(6));
+    Vec2 from = centreOf(button(6));
     tapItem(6);
     EXPECT_TRUE(thrown.activeInHierarchy());
     EXPECT_EQ(thrown.getComponent<Image>()->sprite, itemPicture(6));
-    EXPECT_NEAR(centre(thrown).x, from.x, 40.0f);
-    EXPECT_NEAR(centre(thrown).y, from.y, 40.0f);
+    EXPECT_NEAR(centreOf(thrown).x, from.x, 40.0f);
+    EXPECT_NEAR(centreOf(thrown).y, from.y, 40.0f);
     stepSeconds(dog::kThrowFlight * 0.5);
-    EXPECT_GT(centre(thrown).x, from.x + 200.0f);
+    EXPECT_GT(centreOf(thrown).x, from.x + 200.0f);
     stepSeconds(dog::kThrowFlight * 0.5 + 0.05);
     EXPECT_FALSE(thrown.activeInHierarchy());
     EXPECT_GT(bounds(thrower).x, engine().canvasSize().x) << "it lands out of sight";
@@ -186,16 +182,16 @@ TEST_F(DogClipsTest, TheChosenToyIsThrownOffBeforeTheDogRunsAfterIt) {
 TEST_F(DogClipsTest, TheHeadGoesDownToTheBowlAndEatsWithTheHatOn) {
     tapItem(2);
     stepSeconds(PetControl::kHappyTime + 0.1);
-    float hatUp = centre(part("Rig/Head/Hat")).y;
+    float hatUp = centreOf(part("Rig/Head/Hat")).y;
     tapItem(PetControl::kFoodItem);
     stepSeconds(PetControl::kEatTime + 0.1);
     Rect bowl = bounds(*ctl().foodObject);
     Rect head = bounds(part(dog::kHead));
     float muzzleBottom = head.y + head.height * (1.0f - 292.0f / dog::kFrame);
     EXPECT_LT(muzzleBottom, bowl.y + bowl.height) << "the muzzle reaches into the bowl";
-    EXPECT_GT(centre(part(dog::kHead)).x, bowl.x);
-    EXPECT_LT(centre(part(dog::kHead)).x, bowl.x + bowl.width);
-    auto [lo, hi] = range(1.2, [&] { return centre(part("Rig/Head/Hat")).y; });
+    EXPECT_GT(centreOf(part(dog::kHead)).x, bowl.x);
+    EXPECT_LT(centreOf(part(dog::kHead)).x, bowl.x + bowl.width);
+    auto [lo, hi] = range(1.2, [&] { return centreOf(part("Rig/Head/Hat")).y; });
     EXPECT_LT(hi, hatUp - 80.0f) << "the hat goes down with the head";
     EXPECT_GT(hi - lo, 6.0f) << "and bobs as the dog chews";
 }
