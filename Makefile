@@ -3,12 +3,14 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
 ARGS ?=
 # Warnings are errors in every build made here, as in CI.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-.PHONY: run test test-fast test-asan test-tsan build bench deps format clean
+.PHONY: run test test-fast test-asan test-tsan test-fuzz fuzz build bench deps format clean
 
 deps:
 	@tools/deps.sh
@@ -20,9 +22,9 @@ build: deps
 run: build
 	$(BUILD)/bindlewick $(ARGS)
 
-# Everything CI runs: the tests in a normal build, again under ASan and UBSan, and the engine's
-# own tests under ThreadSanitizer.
-test: test-fast test-asan test-tsan
+# Everything CI runs: the tests in a normal build, again under ASan and UBSan, the engine's
+# own tests under ThreadSanitizer, and each parser's fuzz target for 20 s.
+test: test-fast test-asan test-tsan test-fuzz
 
 test-fast: build
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
@@ -41,6 +43,14 @@ test-tsan: deps
 	    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	    ctest --output-on-failure -j$(JOBS)
 
+# The parsers' libFuzzer targets (clang, ASan + UBSan), each for FUZZ_SECONDS.
+FUZZ_FLAGS = FUZZ_CMAKE_FLAGS="$(filter -DCMAKE_CXX_COMPILER_LAUNCHER=%,$(CMAKE_FLAGS))"
+fuzz:
+	$(FUZZ_FLAGS) tools/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_BUILD) $(JOBS)
+
+test-fuzz:
+	$(FUZZ_FLAGS) tools/fuzz.sh 20 $(FUZZ_BUILD) $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
 
@@ -48,4 +58,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

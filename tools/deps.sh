@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing and benchmarking need, or says
 # how to when not root. The asset generators install their own (tools/assets/make_all.sh);
-# none of those are needed to build, run or test.
+# none of those are needed to build, run or test. `tools/deps.sh fuzz` installs what the fuzz
+# targets need instead (clang among them).
 set -euo pipefail
 packages=(cmake g++ make pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -9,6 +10,10 @@ packages=(cmake g++ make pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           # benchmarks and window runs without a display: a virtual X server with Mesa's GL
           xvfb xauth libgl1-mesa-dri time)
+# The fuzz targets alone need clang with its libFuzzer runtime: `tools/deps.sh fuzz`.
+[ "${1:-}" = fuzz ] && packages=(clang cmake make pkg-config
+          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+          libbox2d-dev nlohmann-json3-dev libv4l-dev zlib1g-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -93,7 +94,10 @@ std::optional<Vec2> pngSize(std::ifstream& in) {
                (static_cast<unsigned>(header[o + 1]) << 16) |
                (static_cast<unsigned>(header[o + 2]) << 8) | static_cast<unsigned>(header[o + 3]);
     };
-    return Vec2{static_cast<float>(be32(16)), static_cast<float>(be32(20))};
+    // PNG allows 1 to 2^31 - 1 pixels a side; anything else is a broken header.
+    const unsigned w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return std::nullopt;
+    return Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
 
 // The value of attr="..." inside an <svg ...> tag, without units.
@@ -122,7 +126,8 @@ std::optional<std::string> attribute(const std::string& tag, const std::string& 
 std::optional<float> number(const std::string& text) {
     char* end = nullptr;
     float v = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || v <= 0.0f) return std::nullopt;
+    // "nan", "inf" and numbers past float's range are no size to lay out or rasterise at.
+    if (end == text.c_str() || !std::isfinite(v) || v <= 0.0f) return std::nullopt;
     std::string unit(end);
     if (!unit.empty() && unit != "px") return std::nullopt;  // percentages and the like
     return v;
@@ -150,7 +155,9 @@ std::optional<Vec2> svgSize(std::ifstream& in) {
         for (auto& c : cleaned)
             if (c == ',') c = ' ';
         std::istringstream nums(cleaned);
-        if (nums >> x >> y >> vw >> vh && vw > 0 && vh > 0) return Vec2{vw, vh};
+        if (nums >> x >> y >> vw >> vh && std::isfinite(vw) && std::isfinite(vh) && vw > 0 &&
+            vh > 0)
+            return Vec2{vw, vh};
     }
     return Vec2{100.0f, 100.0f};
 }

@@ -430,6 +430,9 @@ TEST(PictureSizeTest, ReadsSvgAndPngHeaders) {
         {R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80px">)", {120, 80}},
         {R"(<?xml version="1.0"?><svg viewBox="0,0,36,24" width="100%">)", {36, 24}},
         {R"(<svg stroke-width="3" viewBox="0 0 64 32">)", {64, 32}},
+        // Found by fuzzing: sizes that are no number of pixels fall back as a missing one does.
+        {R"(<svg width="nan" height="inf">)", {100, 100}},
+        {R"(<svg width="1e39" height="5" viewBox="0 0 4 2">)", {4, 2}},
     };
     for (const auto& c : cases) {
         auto file = dir.path() / "p.svg";
@@ -441,6 +444,13 @@ TEST(PictureSizeTest, ReadsSvgAndPngHeaders) {
     ASSERT_TRUE(size);
     EXPECT_GT(size->x, 0);
     EXPECT_FALSE(readPictureSize(dir.path() / "missing.svg"));
+    // A PNG header of zero or more than 2^31 - 1 pixels a side is broken.
+    for (unsigned char first : {0x00, 0x80}) {
+        std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        header += std::string{static_cast<char>(first), 0, 0, 0, 0, 0, 0, 1};
+        std::ofstream(dir.path() / "p.png", std::ios::binary) << header;
+        EXPECT_FALSE(readPictureSize(dir.path() / "p.png")) << int(first);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,9 @@ namespace bw {
 namespace {
 
 constexpr int kScriptPointer = 0;
+// Beyond any canvas point, count or time a script can mean; larger numbers would overflow the
+// frame and pixel counts made of them.
+constexpr double kLargestNumber = 1e7;
 
 // What follows a verb: n a number, w a word, r the rest of the line (not empty).
 struct Syntax {
@@ -72,6 +76,7 @@ std::optional<std::string> readArgs(std::istringstream& words, const Syntax& syn
         }
         auto number = parseNumber(word);
         if (!number) return usage + " (" + word + " is not a number)";
+        if (std::abs(*number) > kLargestNumber) return usage + " (" + word + " is out of range)";
         c.numbers.push_back(static_cast<float>(*number));
     }
     std::string extra;

@@ -61,6 +61,11 @@ TEST(ScriptParse, RefusesBadLinesNamingTheLine) {
         {"expect-file shots/*/a.png\n", "line 1: expect-file: * and ? only in the last part"},
         {"expect-pixel a.png 1 2 300 0 0 0\n", "line 1: expect-pixel: R G B go from 0 to 255"},
         {"expect-pixel a.png 1 2 3 0 0\n", "line 1: expect-pixel takes"},
+        // Found by fuzzing: numbers too large for the counts made of them.
+        {"expect-count A = 1e30\n",
+         "line 1: expect-count takes expect-count NAME OP N (1e30 is out"},
+        {"drag 1 2 3 4 1e300\n", "line 1: drag takes drag X1 Y1 X2 Y2 SECONDS (1e300 is out"},
+        {"tap -2e7 5\n", "line 1: tap takes tap X Y (-2e7 is out of range)"},
     };
     for (const Case& c : cases) {
         std::string error;

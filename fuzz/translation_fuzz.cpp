@@ -1,0 +1,22 @@
+// A translation table as the app reads it: a text resource through the catalogue, checked for
+// UTF-8, then parsed as an object of strings.
+#include "fuzz_support.h"
+#include "platform/asset_catalogue.h"
+#include "platform/json.h"
+#include "platform/text_resources.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bw::fuzz::Scratch scratch;
+    static const bw::AssetCatalogue catalogue = [] {
+        scratch.write("catalogue.json",
+                      R"({"texts": {"en/Translations/Translation": "Translation.json"}})");
+        return bw::AssetCatalogue::load(scratch.dir());
+    }();
+    bw::fuzz::quietLog().clear();
+    scratch.write("Translation.json", bw::fuzz::bytes(data, size));
+    auto text = bw::TextResources(catalogue).load("en/Translations/Translation");
+    if (!text) return 0;
+    bw::StringMapResult parsed = bw::parseStringMap(*text);
+    if (!parsed.map && parsed.error.empty()) bw::fuzz::fail("refused without a reason");
+    return 0;
+}
