@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_setup.h"
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
     std::optional<bw::Monkey> monkey;
     std::optional<bw::MonkeyCrashReport> crashReport;
     if (opt.monkey) {
-        monkey.emplace(opt.seed.value_or(1), *opt.monkey, bw::appMonkeyOptions());
+        bw::Monkey::Options monkeyOptions = bw::appMonkeyOptions();
+        monkeyOptions.startScene = app.startScene;
+        monkey.emplace(opt.seed.value_or(1), *opt.monkey, std::move(monkeyOptions));
         crashReport.emplace(*monkey);
     }
     std::optional<bw::Tour> tour;

@@ -21,6 +21,19 @@ constexpr int kTapPointer = 1;
 constexpr int kDragPointer = 2;
 constexpr int kFirstFinger = 10;
 constexpr std::size_t kErrorsKept = 5;
+constexpr float kEdgeBand = 60.0f;   // canvas units from the border that count as "near"
+constexpr int kLongHoldFrames = 60;  // a second and more at the fixed step
+
+// Each start scene its own path from one seed (FNV-1a: the same on every build).
+std::uint64_t mixSeed(std::uint64_t seed, const std::string& scene) {
+    if (scene.empty()) return seed;
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : scene) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return seed ^ h;
+}
 
 bool looksLikeWayBack(const std::string& name) {
     std::string lower(name);
@@ -60,6 +73,9 @@ std::vector<std::string> MonkeyReport::lines() const {
     for (const auto& s : scenesVisited)
         scenes += " " + s;
     out.push_back("monkey: scenes visited: " + std::to_string(scenesVisited.size()) + scenes);
+    for (const auto& c : perScene)
+        out.push_back("monkey:   scene " + c.scene + ": " + std::to_string(c.events) + " events, " +
+                      std::to_string(c.objectsTapped) + " objects tapped");
     out.push_back("monkey: returns home: " + std::to_string(returnsHome));
     out.push_back("monkey: longest stay in one scene: " + fixed(longestStay, 1) +
                   " s of game time" + (longestStayScene.empty() ? "" : " in " + longestStayScene));
@@ -79,7 +95,7 @@ Monkey::Monkey(std::uint64_t seed, int events) : Monkey(seed, events, Options{})
 
 Monkey::Monkey(std::uint64_t seed, int events, Options options)
     : options_(std::move(options)),
-      random_(seed),
+      random_(mixSeed(seed, options_.startScene)),
       remaining_(events),
       log_(std::make_unique<LogCapture>(LogCapture::Echo::ToStderr)) {}
 
@@ -115,10 +131,73 @@ void Monkey::trackScene(Engine& engine) {
     live_.longestStayMs = static_cast<long>(longestStay_ * 1000.0);
 }
 
-void Monkey::tapAt(Engine& engine, Vec2 canvas) {
+Monkey::SceneTally& Monkey::tally(const std::string& scene) {
+    for (auto& t : tallies_)
+        if (t.scene == scene) return t;
+    tallies_.push_back({scene, 0, {}});
+    return tallies_.back();
+}
+
+void Monkey::noteReceiver(Engine& engine, Vec2 screen) {
+    if (GameObject* o = receiverAt(engine, screen)) tally(scene_).tapped.insert(objectPath(*o));
+}
+
+void Monkey::press(Engine& engine, int id, Vec2 canvas, int frames) {
     Vec2 p = engine.worldToScreen(canvas);
-    engine.subsystem<EventSystem>()->pointerDown(kTapPointer, p);
-    held_.push_back({kTapPointer, 1, p});
+    noteReceiver(engine, p);
+    engine.subsystem<EventSystem>()->pointerDown(id, p);
+    held_.push_back({id, frames, p});
+}
+
+void Monkey::tapAt(Engine& engine, Vec2 canvas) {
+    press(engine, kTapPointer, canvas, 1);
+}
+
+void Monkey::startDrag(Engine& engine, Vec2 from, Vec2 to) {
+    dragFrom_ = from;
+    dragTo_ = to;
+    dragFrames_ = random_.range(3, 40);
+    dragFrame_ = 0;
+    dragging_ = true;
+    Vec2 p = engine.worldToScreen(from);
+    noteReceiver(engine, p);
+    engine.subsystem<EventSystem>()->pointerDown(kDragPointer, p);
+}
+
+// Somewhere inside the object's rectangle, off its very border, kept on the canvas.
+Vec2 Monkey::pointIn(const GameObject& object, Vec2 canvas) {
+    auto c = object.worldCorners();
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& v : c) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+    }
+    Vec2 p{lerp(lo.x, hi.x, random_.range(0.15f, 0.85f)),
+           lerp(lo.y, hi.y, random_.range(0.15f, 0.85f))};
+    return {std::clamp(p.x, 0.0f, canvas.x), std::clamp(p.y, 0.0f, canvas.y)};
+}
+
+Vec2 Monkey::anywhere(Vec2 canvas) {
+    return {random_.range(0.0f, canvas.x), random_.range(0.0f, canvas.y)};
+}
+
+Vec2 Monkey::nearEdge(Vec2 canvas) {
+    Vec2 p = anywhere(canvas);
+    float band = random_.range(0.0f, kEdgeBand);
+    switch (random_.range(0, 4)) {
+        case 0:
+            p.x = band;
+            break;
+        case 1:
+            p.x = canvas.x - band;
+            break;
+        case 2:
+            p.y = band;
+            break;
+        default:
+            p.y = canvas.y - band;
+    }
+    return p;
 }
 
 bool Monkey::takeWayBack(Engine& engine) {
@@ -144,36 +223,46 @@ bool Monkey::takeWayBack(Engine& engine) {
 }
 
 void Monkey::startEvent(Engine& engine) {
-    EventSystem& events = *engine.subsystem<EventSystem>();
-    Vec2 canvas = engine.canvasSize();
-    auto randomPoint = [&] {
-        return Vec2{random_.range(0.0f, canvas.x), random_.range(0.0f, canvas.y)};
-    };
+    const Vec2 canvas = engine.canvasSize();
     --remaining_;
     ++done_;
     live_.events = done_;
-    int kind = random_.range(0, 20);
+    ++tally(scene_).events;
+    const int kind = random_.range(0, 100);
     const bool longStay = lastTime_ - sceneSince_ > options_.tryHarderAfter;
     if (longStay) tryWayBackNext_ = !tryWayBackNext_;
-    if ((kind == 0 || (longStay && tryWayBackNext_)) && takeWayBack(engine)) return;
-    if (kind < 12) {  // a tap
-        Vec2 p = engine.worldToScreen(randomPoint());
-        events.pointerDown(kTapPointer, p);
-        held_.push_back({kTapPointer, random_.range(1, 4), p});
-    } else if (kind < 17) {  // a drag
-        dragFrom_ = randomPoint();
-        dragTo_ = randomPoint();
-        dragFrames_ = random_.range(3, 40);
-        dragFrame_ = 0;
-        dragging_ = true;
-        events.pointerDown(kDragPointer, engine.worldToScreen(dragFrom_));
-    } else {  // several fingers at once
-        int fingers = random_.range(2, 5);
+    if ((kind < 5 || (longStay && tryWayBackNext_)) && takeWayBack(engine)) return;
+
+    // Mostly what the screen offers; a share of blind input keeps the rest of it honest.
+    const std::vector<GameObject*> targets = tappableObjects(engine);
+    auto pick = [&](const std::vector<GameObject*>& from) -> GameObject* {
+        if (from.empty()) return nullptr;
+        return from[static_cast<std::size_t>(random_.range(0, static_cast<int>(from.size())))];
+    };
+    auto onScreen = [&] {
+        GameObject* o = pick(targets);
+        return o ? pointIn(*o, canvas) : anywhere(canvas);
+    };
+    if (kind < 45) {  // a tap on something that takes taps
+        press(engine, kTapPointer, onScreen(), random_.range(1, 4));
+    } else if (kind < 60) {  // a drag from a drag area onto something, or anywhere
+        GameObject* area = pick(dragAreas(engine));
+        Vec2 from = area ? pointIn(*area, canvas) : onScreen();
+        startDrag(engine, from, random_.range(0, 2) == 0 ? onScreen() : anywhere(canvas));
+    } else if (kind < 68) {  // a long hold
+        press(engine, kTapPointer, onScreen(), random_.range(kLongHoldFrames, 3 * kLongHoldFrames));
+    } else if (kind < 78) {  // several fingers at once
+        const int fingers = random_.range(2, 5);
         for (int f = 0; f < fingers; ++f) {
-            Vec2 p = engine.worldToScreen(randomPoint());
-            events.pointerDown(kFirstFinger + f, p);
-            held_.push_back({kFirstFinger + f, random_.range(1, 30), p});
+            Vec2 p = random_.range(0, 3) == 0 ? anywhere(canvas) : onScreen();
+            press(engine, kFirstFinger + f, p, random_.range(1, 30));
         }
+    } else if (kind < 88) {  // near an edge, where the chrome and the corner buttons sit
+        press(engine, kTapPointer, nearEdge(canvas), random_.range(1, 4));
+    } else if (kind < 95) {  // anywhere at all
+        press(engine, kTapPointer, anywhere(canvas), random_.range(1, 4));
+    } else {
+        startDrag(engine, anywhere(canvas), anywhere(canvas));
     }
 }
 
@@ -221,6 +310,8 @@ MonkeyReport Monkey::report(const Engine* engine) {
     r.longestStay = longestStay_;
     r.longestStayScene = longestStayScene_;
     r.stuckLimit = options_.stuckLimit;
+    for (const auto& t : tallies_)
+        r.perScene.push_back({t.scene, t.events, static_cast<int>(t.tapped.size())});
     if (engine) r.sceneAtEnd = engine->activeScene() != nullptr;
     return r;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,18 +31,29 @@ struct MonkeyReport {
     std::string longestStayScene;
     double stuckLimit = 60.0;
     bool sceneAtEnd = true;
+    // Per scene, in the order first visited: the events started there and the distinct
+    // objects (by path) that its presses reached.
+    struct SceneCounts {
+        std::string scene;
+        int events = 0;
+        int objectsTapped = 0;
+    };
+    std::vector<SceneCounts> perScene;
 
     double eventsPerSecond() const;
     bool stuck() const { return longestStay > stuckLimit; }
     int exitCode() const;
-    // "monkey: N events in S s of wall time (E events/s)" and the rest, one line each.
+    // "monkey: N events in S s of wall time (E events/s)" and the rest, one line each; a line
+    // "monkey:   scene NAME: N events, M objects tapped" for each scene.
     std::vector<std::string> lines() const;
 };
 
-// Seeded random taps, drags and multi-finger presses all over the screen. Now and then, and
-// often once it has stayed long in one scene, it takes a way back: a close button of an
-// overlay, else the home button, else anything named like a way back. At home it leaves by
-// tapping whatever is tappable, so it wanders through every scene it can reach.
+// Seeded random input spread over what is on screen: taps on the objects that take them, drags
+// over drag areas, long holds, several fingers at once, taps near the edges and now and then
+// anywhere at all. Now and then, and often once it has stayed long in one scene, it takes a
+// way back: a close button of an overlay, else the home button, else anything named like a way
+// back. At home it leaves by tapping whatever is tappable, so it wanders through every scene
+// it can reach. The start scene is mixed into the seed, so each start walks its own way.
 class Monkey {
   public:
     struct Options {
@@ -50,6 +62,7 @@ class Monkey {
         std::vector<std::string> waysBack = {"backMain"};
         double stuckLimit = 60.0;      // game seconds in one scene that fail the run
         double tryHarderAfter = 20.0;  // game seconds in one scene before it keeps trying
+        std::string startScene;        // mixed into the seed; empty leaves the seed as it is
     };
 
     Monkey(std::uint64_t seed, int events);
@@ -80,6 +93,19 @@ class Monkey {
     void countErrors();
     bool takeWayBack(Engine& engine);
     void tapAt(Engine& engine, Vec2 canvas);
+    // One finger down at a canvas point for that many frames; notes what it reached.
+    void press(Engine& engine, int id, Vec2 canvas, int frames);
+    void startDrag(Engine& engine, Vec2 from, Vec2 to);
+    void noteReceiver(Engine& engine, Vec2 screen);
+    Vec2 pointIn(const GameObject& object, Vec2 canvas);
+    Vec2 anywhere(Vec2 canvas);
+    Vec2 nearEdge(Vec2 canvas);
+    struct SceneTally {
+        std::string scene;
+        int events = 0;
+        std::set<std::string> tapped;
+    };
+    SceneTally& tally(const std::string& scene);
 
     Options options_;
     Random random_;
@@ -101,6 +127,7 @@ class Monkey {
     int errorLines_ = 0;
     std::vector<std::string> firstErrors_;
     std::vector<std::string> seen_;
+    std::vector<SceneTally> tallies_;  // in the order first visited
     std::string scene_;
     double sceneSince_ = 0.0;
     double lastTime_ = 0.0;

@@ -17,12 +17,34 @@ bool takesTaps(const GameObject& object) {
     return false;
 }
 
-void collectTappable(Engine& engine, GameObject& object, std::vector<GameObject*>& out) {
+bool takesDrags(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const BeginDragHandler*>(c.get()) ||
+            dynamic_cast<const DragHandler*>(c.get()) ||
+            dynamic_cast<const InitializePotentialDragHandler*>(c.get()))
+            return true;
+    }
+    return false;
+}
+
+template <typename Keep>
+void collect(GameObject& object, const Keep& keep, std::vector<GameObject*>& out) {
     if (!object.activeSelf() || object.destroyPending()) return;
-    if (object.hasRect() && takesTaps(object) && reachableAtCentre(engine, object))
-        out.push_back(&object);
+    if (object.hasRect() && keep(object)) out.push_back(&object);
     for (const auto& child : object.children())
-        collectTappable(engine, *child, out);
+        collect(*child, keep, out);
+}
+
+template <typename Keep>
+std::vector<GameObject*> collectAll(Engine& engine, const Keep& keep) {
+    std::vector<GameObject*> out;
+    if (Scene* scene = engine.activeScene())
+        for (const auto& r : scene->roots())
+            collect(*r, keep, out);
+    for (const auto& r : engine.persistentScene().roots())
+        collect(*r, keep, out);
+    return out;
 }
 
 }  // namespace
@@ -52,13 +74,27 @@ GameObject* findTappable(Engine& engine, const std::string& name) {
 }
 
 std::vector<GameObject*> tappableObjects(Engine& engine) {
-    std::vector<GameObject*> out;
-    if (Scene* scene = engine.activeScene())
-        for (const auto& r : scene->roots())
-            collectTappable(engine, *r, out);
-    for (const auto& r : engine.persistentScene().roots())
-        collectTappable(engine, *r, out);
-    return out;
+    return collectAll(
+        engine, [&](const GameObject& o) { return takesTaps(o) && reachableAtCentre(engine, o); });
+}
+
+std::vector<GameObject*> dragAreas(Engine& engine) {
+    return collectAll(engine, [](const GameObject& o) { return takesDrags(o); });
+}
+
+GameObject* receiverAt(Engine& engine, Vec2 screen) {
+    EventSystem* events = engine.subsystem<EventSystem>();
+    if (!events) return nullptr;
+    for (GameObject* o = events->raycast(screen); o; o = o->parent())
+        if (takesTaps(*o) || takesDrags(*o)) return o;
+    return nullptr;
+}
+
+std::string objectPath(const GameObject& object) {
+    std::string path = object.name();
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return path;
 }
 
 }  // namespace bw

@@ -25,4 +25,14 @@ GameObject* findTappable(Engine& engine, const std::string& name);
 // click) that a pointer at its centre reaches, in hierarchy order, scene first.
 std::vector<GameObject*> tappableObjects(Engine& engine);
 
+// Every active object with a rectangle that takes drags, in hierarchy order, scene first.
+std::vector<GameObject*> dragAreas(Engine& engine);
+
+// What a press at that screen point reaches: the topmost graphic's object or its nearest
+// parent that takes taps or drags; null when nothing there takes either.
+GameObject* receiverAt(Engine& engine, Vec2 screen);
+
+// The names from the object's root down, joined by "/", as the dump writes them.
+std::string objectPath(const GameObject& object);
+
 }  // namespace bw

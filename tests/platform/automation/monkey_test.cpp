@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input.h"
 #include "support/engine_fixture.h"
 
 namespace bw {
@@ -55,6 +59,14 @@ class Complainer : public ComponentOf<Complainer> {
 
   private:
     int frames_ = 0;
+};
+
+// Counts the drags that reach it.
+class DragCounter : public ComponentOf<DragCounter>, public BeginDragHandler, public DragHandler {
+  public:
+    void onBeginDrag(const PointerEvent&) override { ++begun; }
+    void onDrag(const PointerEvent&) override {}
+    int begun = 0;
 };
 
 class MonkeyTest : public testing::EngineTest {
@@ -118,6 +130,69 @@ TEST_F(MonkeyTest, CleanRunReportsScenesAndReturnsHome) {
     EXPECT_EQ(report.lines().front().rfind("monkey: 400 events in ", 0), 0u);
     EXPECT_NE(report.lines().front().find(" s of wall time ("), std::string::npos);
     EXPECT_EQ(report.lines().back(), "monkey: exit code 0");
+}
+
+// Twelve small buttons and a drag strip on a screen that is mostly empty: blind taps would
+// seldom find them.
+struct Panel {
+    std::vector<std::string> clicks;
+    DragCounter* strip = nullptr;
+};
+
+void buildPanel(Scene& s, Panel& panel) {
+    GameObject& c = canvasOf(s, "Canvas");
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "key" + std::to_string(i);
+        Vec2 centre{300.0f + 120.0f * static_cast<float>(i % 6), 400.0f + 120.0f * (i / 6)};
+        button(c, name, centre, {60, 60}).addListener([&panel, name] {
+            panel.clicks.push_back(name);
+        });
+    }
+    GameObject& strip = c.addChild("Strip");
+    strip.makeRect();
+    strip.setSizeDelta({400, 80});
+    strip.setPosition({1500, 900, 0});
+    strip.addComponent<Image>();
+    panel.strip = &strip.addComponent<DragCounter>();
+}
+
+TEST_F(MonkeyTest, SpreadsItsEventsOverWhatIsOnScreen) {
+    Panel panel;
+    engine().registerScene("Panel", {[&panel](Scene& s) { buildPanel(s, panel); }, {}, false});
+    engine().loadSceneNow("Panel");
+    Monkey monkey(9, 300, options());
+    MonkeyReport report = play(monkey);
+
+    std::set<std::string> distinct(panel.clicks.begin(), panel.clicks.end());
+    EXPECT_EQ(distinct.size(), 12u);
+    EXPECT_GE(panel.strip->begun, 5);
+    ASSERT_EQ(report.perScene.size(), 1u);
+    EXPECT_EQ(report.perScene[0].scene, "Panel");
+    EXPECT_EQ(report.perScene[0].events, 300);
+    // The twelve keys and the strip; the background takes nothing.
+    EXPECT_EQ(report.perScene[0].objectsTapped, 13);
+    EXPECT_NE(std::find(report.lines().begin(), report.lines().end(),
+                        "monkey:   scene Panel: 300 events, 13 objects tapped"),
+              report.lines().end());
+}
+
+TEST_F(MonkeyTest, ItsPathFollowsTheSeedAndTheStartScene) {
+    Panel panel;
+    engine().registerScene("Panel", {[&panel](Scene& s) { buildPanel(s, panel); }, {}, false});
+    auto clicksOf = [&](std::uint64_t seed, const std::string& start) {
+        panel = {};
+        engine().loadSceneNow("Panel");
+        Monkey::Options o = options();
+        o.startScene = start;
+        Monkey monkey(seed, 60, o);
+        play(monkey);
+        return panel.clicks;
+    };
+    const auto first = clicksOf(4, "MainScene");
+    ASSERT_GE(first.size(), 10u);
+    EXPECT_EQ(clicksOf(4, "MainScene"), first);
+    EXPECT_NE(clicksOf(4, "MusicScene"), first);
+    EXPECT_NE(clicksOf(5, "MainScene"), first);
 }
 
 TEST_F(MonkeyTest, AnErrorLineFailsTheRun) {
