@@ -10,7 +10,7 @@ ARGS ?=
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-.PHONY: run test test-fast test-asan test-tsan test-fuzz fuzz build bench deps format clean
+.PHONY: run test test-fast test-asan test-tsan test-fuzz test-endurance fuzz endurance build bench deps format clean
 
 deps:
 	@tools/deps.sh
@@ -23,8 +23,8 @@ run: build
 	$(BUILD)/bindlewick $(ARGS)
 
 # Everything CI runs: the tests in a normal build, again under ASan and UBSan, the engine's
-# own tests under ThreadSanitizer, and each parser's fuzz target for 20 s.
-test: test-fast test-asan test-tsan test-fuzz
+# own tests under ThreadSanitizer, each parser's fuzz target for 20 s and a minute of monkeys.
+test: test-fast test-asan test-tsan test-fuzz test-endurance
 
 test-fast: build
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
@@ -50,6 +50,14 @@ fuzz:
 
 test-fuzz:
 	$(FUZZ_FLAGS) tools/fuzz.sh 20 $(FUZZ_BUILD) $(JOBS)
+
+# Monkeys from every start scene under ASan and UBSan without drawing: the nightly million
+# events over 40 seeds, and a short form for make test.
+endurance:
+	ENDURANCE_CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/endurance.sh 1000000 40 $(JOBS) $(ASAN_BUILD)
+
+test-endurance:
+	ENDURANCE_CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/endurance.sh 20000 10 $(JOBS) $(ASAN_BUILD)
 
 bench: build
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
