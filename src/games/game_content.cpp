@@ -1,7 +1,9 @@
 #include "games/game_content.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -25,6 +27,12 @@ std::optional<std::string> stringField(const json& object, const char* key) {
 std::optional<int> intField(const json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    // A number past int's range would wrap into another board's or icon's number.
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                          : it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                it->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return std::nullopt;
     return it->get<int>();
 }
 

@@ -51,6 +51,8 @@ TEST(GameContentTest, LeavesOutBrokenGamesAndItemsAndKeepsTheRest) {
          "buttonFaces": ["n.svg", "t.svg"], "items": []},
         {"id": "fruits", "order": 3, "iconIndex": 5, "background": "bg.svg",
          "buttonFaces": ["n.svg"], "items": []},
+        {"id": "wraps", "order": 2, "iconIndex": 4294967300, "background": "bg.svg",
+         "buttonFaces": ["n.svg", "t.svg"], "items": []},
         {"id": "alphabet", "order": 1, "iconIndex": 1, "columns": -2, "background": "bg.svg",
          "buttonFaces": ["n.svg", "t.svg"], "backdrop": "flags.svg", "items": []}
     ]})";
@@ -64,7 +66,7 @@ TEST(GameContentTest, LeavesOutBrokenGamesAndItemsAndKeepsTheRest) {
     ASSERT_EQ(numbers.items.size(), 2u);
     EXPECT_EQ(numbers.items[0].id, "1");
     EXPECT_EQ(numbers.items[1].id, "4");
-    EXPECT_EQ(logs.count("left out"), 4);
+    EXPECT_EQ(logs.count("left out"), 5);
 
     const GameContent& alphabet = (*games)[1];
     EXPECT_EQ(alphabet.order, 1);
