@@ -32,6 +32,7 @@ seed settings
 seed translation assets/text/*/Translations/*.json assets/*.json
 seed catalogue assets/catalogue.json
 seed game_content assets/games.json
+seed pen_colours assets/drawing_colors.json
 seed script tests/scripts/*.txt
 seed picture_size $(find assets tests -name '*.png') $(find assets tests -name '*.svg' | sort | awk 'NR % 10 == 1')
 
@@ -56,7 +57,7 @@ run_one() {  # run_one NAME: one target, its log in BUILD/NAME.log
 export -f run_one dict_of
 export build seconds root
 
-names=(settings translation catalogue script picture_size game_content)
+names=(settings translation catalogue script picture_size game_content pen_colours)
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
 failed=0

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -13,8 +14,10 @@ namespace bw {
 
 namespace {
 
+// A number that stays one as a float: 1e300 would become infinity and blend into no colour.
 bool isNumber(const nlohmann::json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
+    return v.is_number() && std::isfinite(v.get<double>()) &&
+           std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 // Parses what it can; problems says what it could not.

@@ -323,6 +323,11 @@ TEST_F(CanvasTest, TheColourFileFallsBackToTheBuiltInListWithOneLine) {
          1},
         {"a speed that is not a number",
          R"({"colours":[{"rgba":[1,0,0,1]},{"rgba":[0,1,0,1]}],"speed":"fast"})", 2, 10.0f, 1},
+        // Found by fuzzing: numbers past float's range became infinities.
+        {"numbers past a float",
+         R"({"colours":[{"rgba":[1,0,0,1]},{"rgba":[0,1,0,1e300]},{"rgba":[0,0,1,1]}],)"
+         R"("speed":-1e300})",
+         2, 10.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
