@@ -1,12 +1,15 @@
 // The floor every SDL2 app pays: open a window and a renderer, present two frames, quit.
 // Prints the time from process start to the second present, as the app does for its home
-// screen with --quit-on-home.
+// screen with --quit-on-home. With --idle it then stays open the way an idle app should:
+// asleep until an event, waking every 100 ms, drawing only when the window was exposed.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const bool idle = argc > 1 && std::strcmp(argv[1], "--idle") == 0;
     auto start = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -35,6 +38,16 @@ int main(int, char**) {
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("two frames presented after %.1f ms\n", ms);
+    std::fflush(stdout);
+    for (bool open = idle; open;) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        }
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     while (!engine.quitRequested()) {
         bool homeBeforeFrame = engine.activeSceneName() == "MainScene";
+        platform.waitWhileIdle();
         if (!platform.pumpEvents()) break;
         if (script) {
             script->tick(engine);

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/assets.h"
 #include "platform/canvas.h"
@@ -325,6 +326,18 @@ bool Engine::hasInvoke(const Component& owner, const std::string* name) const {
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
         return p.key == &owner && p.owner && (!name || p.name == *name);
     });
+}
+
+double Engine::nextDueTime() const {
+    double due = std::numeric_limits<double>::infinity();
+    if (tweens_->activeCount() > 0) return clock_.time();
+    for (const PendingInvoke& p : invokes_)
+        if (p.owner) due = std::min(due, p.due);
+    for (const Component* c : liveComponents())
+        for (const Routine& r : c->routines_)
+            if (!r.done() && !r.cancelled() && r.promise().wait == WaitKind::Seconds)
+                due = std::min(due, r.promise().untilTime);
+    return due;
 }
 
 void Engine::runTimers() {

@@ -126,6 +126,9 @@ class Engine {
     void scheduleInvoke(Component& owner, const std::string& name, double due);
     void cancelInvokes(const Component& owner, const std::string* name);
     bool hasInvoke(const Component& owner, const std::string* name) const;
+    // The earliest game time at which a timed call or a routine waiting seconds is due, the
+    // current time while a tween runs; infinity when nothing waits for a time.
+    double nextDueTime() const;
     RoutineId nextRoutineId() { return ++routineIds_; }
 
   private:

@@ -61,14 +61,14 @@ TEST_F(DrawOnDemandTest, DrawsOnlyTheFramesThatAreRead) {
     EXPECT_EQ(video.framesDrawn(), 2);
 }
 
-TEST_F(DrawOnDemandTest, EveryFrameDrawsEachFrameOnceAsBefore) {
+TEST_F(DrawOnDemandTest, EveryFrameLooksAtEachFrameOnce) {
     SdlVideo& video = openVideo(true);
     fill();
     stepFrames(10);
-    EXPECT_EQ(video.framesDrawn(), 10);
+    EXPECT_EQ(video.framesDrawn() + video.framesUnchanged(), 10);
     EXPECT_EQ(red(video.readScreen()), 255);
     video.drawFrame();
-    EXPECT_EQ(video.framesDrawn(), 10);
+    EXPECT_EQ(video.framesDrawn() + video.framesUnchanged(), 10);
 }
 
 }  // namespace

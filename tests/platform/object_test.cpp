@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "support/engine_fixture.h"
@@ -141,6 +143,34 @@ TEST_F(ObjectTest, TimedCallIsDueAtTheFirstFrameThatReachesIt) {
     }
     EXPECT_EQ(frames, 30);  // 0.5 s at 60 frames a second
     EXPECT_NEAR(engine().clock().time() - start, 0.5, 1e-6);
+}
+
+// What an idle loop may sleep until: the first timed call or routine waiting seconds, now
+// while a tween runs; gone calls and finished routines keep it from waking.
+TEST_F(ObjectTest, NextDueTimeIsTheEarliestCallOrRoutineThatWaitsForATime) {
+    Probe* a = nullptr;
+    RoutineProbe* r = nullptr;
+    GameObject* b = nullptr;
+    openScene("S", [&](Scene& s) {
+        a = &s.createObject("A").addComponent<Probe>();
+        b = &s.createObject("B");
+        b->addComponent<Probe>();
+        r = &s.createObject("R").addComponent<RoutineProbe>();
+    });
+    stepFrames(1);
+    const double t = engine().clock().time();
+    EXPECT_EQ(engine().nextDueTime(), std::numeric_limits<double>::infinity());
+    a->invoke("Tick", 2.0f);
+    b->getComponent<Probe>()->invoke("Tick", 0.5f);
+    r->startRoutine(r->waits(1.0f));
+    EXPECT_NEAR(engine().nextDueTime(), t + 0.5, 1e-6);
+    engine().destroy(*b);
+    stepFrames(1);
+    EXPECT_NEAR(engine().nextDueTime(), t + 1.0, 1e-6);  // the routine, not B's gone call
+    stepSeconds(1.1);
+    EXPECT_NEAR(engine().nextDueTime(), t + 2.0, 1e-6);
+    engine().tweens().scaleTo(a->gameObject(), {2, 2, 1}, 1.0f);
+    EXPECT_EQ(engine().nextDueTime(), engine().clock().time());
 }
 
 TEST_F(ObjectTest, RoutineWaitsSecondsFrameAndEndOfFrame) {

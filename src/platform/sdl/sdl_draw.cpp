@@ -37,7 +37,12 @@ void SdlDraw::releaseAll() {
     texts_.clear();
 }
 
-void SdlDraw::draw(Engine& engine) {
+SdlDraw::Change SdlDraw::record(Engine& engine, int outputWidth, int outputHeight) {
+    std::swap(previous_, commands_);
+    commands_.clear();
+    const int oldWidth = outputWidth_, oldHeight = outputHeight_;
+    outputWidth_ = outputWidth;
+    outputHeight_ = outputHeight;
     auto catalogue = engine.assets().catalogue();
     texts_.setAssetsRoot(catalogue ? catalogue->root() : defaultAssets_);
     const Frame frame{canvasToScreen(engine.screenSize(), engine.scaleFactor()),
@@ -53,16 +58,19 @@ void SdlDraw::draw(Engine& engine) {
     auto applyClip = [&](const std::optional<PixelRect>& clip) {
         if (clip == applied) return;
         applied = clip;
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Clip;
+        c.hasClip = clip.has_value();
         if (clip) {
-            SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
-            SDL_RenderSetClipRect(renderer_, &r);
-        } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            c.src[0] = clip->x;
+            c.src[1] = clip->y;
+            c.src[2] = clip->width;
+            c.src[3] = clip->height;
+            c.bounds = *clip;
         }
+        commands_.push_back(c);
     };
 
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
     walkLayout(engine, [&](GameObject& o, const LayoutInfo& info) {
         if (o.destroyPending()) return false;
         while (!path.empty() && path.back().object != o.parent())
@@ -94,6 +102,187 @@ void SdlDraw::draw(Engine& engine) {
 
     textures_.sweep(frame.now);
     texts_.sweep(frame.now);
+
+    // Everything under the last unclipped opaque draw over the whole output is hidden: the
+    // frame starts there, and needs no clear when there is one.
+    coversOutput_ = false;
+    std::size_t first = 0;
+    bool clipped = false;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const DrawCommand& c = commands_[i];
+        if (c.kind == DrawCommand::Kind::Clip) {
+            clipped = c.hasClip;
+        } else if (!clipped && covers(c)) {
+            first = i;
+            coversOutput_ = true;
+        }
+    }
+    if (first > 0) commands_.erase(commands_.begin(), commands_.begin() + static_cast<long>(first));
+
+    return compare(oldWidth, oldHeight);
+}
+
+SdlDraw::Change SdlDraw::compare(int oldWidth, int oldHeight) const {
+    const PixelRect whole{0, 0, outputWidth_, outputHeight_};
+    if (oldWidth != outputWidth_ || oldHeight != outputHeight_) return {true, whole};
+    // What differs lies between the calls both frames begin with and those they end with.
+    const std::size_t n = commands_.size(), m = previous_.size();
+    std::size_t head = 0;
+    while (head < n && head < m && commands_[head] == previous_[head])
+        ++head;
+    if (head == n && head == m) return {};
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && commands_[n - 1 - tail] == previous_[m - 1 - tail])
+        ++tail;
+    // A clip that changes in between moves the calls after it, unless both frames are back
+    // to the same clip by then.
+    auto clipBefore = [](const std::vector<DrawCommand>& list, std::size_t end) {
+        for (std::size_t i = end; i-- > 0;)
+            if (list[i].kind == DrawCommand::Kind::Clip)
+                return list[i].hasClip ? std::optional<PixelRect>(list[i].bounds) : std::nullopt;
+        return std::optional<PixelRect>();
+    };
+    if (clipBefore(commands_, n - tail) != clipBefore(previous_, m - tail)) return {true, whole};
+    std::optional<PixelRect> area;
+    auto add = [&](const DrawCommand& c) {
+        if (c.kind == DrawCommand::Kind::Clip || c.bounds.empty()) return;
+        area = area ? unite(*area, c.bounds) : c.bounds;
+    };
+    for (std::size_t i = head; i < n - tail; ++i)
+        add(commands_[i]);
+    for (std::size_t i = head; i < m - tail; ++i)
+        add(previous_[i]);
+    if (!area) return {};
+    // A scaled or turned copy cut by the area samples its picture a little differently from
+    // one drawn whole: the area takes in every such draw it touches.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const DrawCommand& c : commands_) {
+            if (c.kind == DrawCommand::Kind::Clip || exactWhenCut(c)) continue;
+            if (intersect(c.bounds, *area).empty()) continue;
+            PixelRect both = unite(*area, c.bounds);
+            if (both != *area) {
+                area = both;
+                grown = true;
+            }
+        }
+    }
+    return {true, intersect(*area, whole)};
+}
+
+bool SdlDraw::exactWhenCut(const DrawCommand& c) {
+    if (c.kind == DrawCommand::Kind::Fill) return true;
+    if (c.kind != DrawCommand::Kind::Copy) return false;
+    return c.dst[2] == static_cast<float>(c.src[2]) && c.dst[3] == static_cast<float>(c.src[3]) &&
+           c.dst[0] == std::round(c.dst[0]) && c.dst[1] == std::round(c.dst[1]);
+}
+
+bool SdlDraw::covers(const DrawCommand& c) const {
+    if (c.kind != DrawCommand::Kind::Fill && c.kind != DrawCommand::Kind::Copy) return false;
+    if (c.colour[3] != 255 || (c.kind == DrawCommand::Kind::Copy && !c.opaque)) return false;
+    return c.dst[0] <= 0.0f && c.dst[1] <= 0.0f &&
+           c.dst[0] + c.dst[2] >= static_cast<float>(outputWidth_) &&
+           c.dst[1] + c.dst[3] >= static_cast<float>(outputHeight_);
+}
+
+void SdlDraw::replay(std::optional<PixelRect> area) const {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The clip in effect: the recorded one within area. An empty one draws nothing (SDL would
+    // take an empty clip for none).
+    std::optional<PixelRect> clip = area;
+    auto apply = [&] {
+        if (clip) {
+            SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+    };
+    apply();
+    for (const DrawCommand& c : commands_) {
+        if (c.kind == DrawCommand::Kind::Clip) {
+            clip = c.hasClip ? std::optional<PixelRect>(c.bounds) : std::nullopt;
+            if (area) clip = clip ? intersect(*clip, *area) : *area;
+            apply();
+            continue;
+        }
+        if (clip && intersect(c.bounds, *clip).empty()) continue;
+        replayOne(c);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlDraw::draw(Engine& engine, int outputWidth, int outputHeight) {
+    record(engine, outputWidth, outputHeight);
+    replay();
+}
+
+DrawStats SdlDraw::stats() const {
+    DrawStats s;
+    const float full = static_cast<float>(outputWidth_) * static_cast<float>(outputHeight_);
+    for (const DrawCommand& c : commands_) {
+        if (c.kind == DrawCommand::Kind::Clip) continue;
+        ++s.commands;
+        float area = 0;
+        if (c.kind == DrawCommand::Kind::Geometry) {
+            // The shoelace formula over the four corners.
+            for (int i = 0; i < 4; ++i) {
+                int j = (i + 1) % 4;
+                area += c.vertices[i][0] * c.vertices[j][1] - c.vertices[j][0] * c.vertices[i][1];
+            }
+            area = std::fabs(area) * 0.5f;
+        } else {
+            area = c.dst[2] * c.dst[3];
+        }
+        if (c.texture)
+            ++s.pictures;
+        else
+            ++s.fills;
+        if (full > 0 && area >= full * 0.99f) ++s.fullScreen;
+        s.pixelsCopied += static_cast<long>(area);
+    }
+    return s;
+}
+
+void SdlDraw::replayOne(const DrawCommand& c) const {
+    switch (c.kind) {
+        case DrawCommand::Kind::Clip:
+            return;  // applied by replay
+        case DrawCommand::Kind::Fill: {
+            SDL_SetRenderDrawColor(renderer_, c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+            SDL_FRect r{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+            SDL_RenderFillRectF(renderer_, &r);
+            return;
+        }
+        case DrawCommand::Kind::Copy:
+        case DrawCommand::Kind::CopyRotated: {
+            SDL_SetTextureColorMod(c.texture, c.colour[0], c.colour[1], c.colour[2]);
+            SDL_SetTextureAlphaMod(c.texture, c.colour[3]);
+            SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+            SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+            if (c.kind == DrawCommand::Kind::Copy)
+                SDL_RenderCopyF(renderer_, c.texture, &src, &dst);
+            else
+                SDL_RenderCopyExF(renderer_, c.texture, &src, &dst, c.angle, nullptr,
+                                  c.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            return;
+        }
+        case DrawCommand::Kind::Geometry: {
+            if (c.texture) {
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+            }
+            const SDL_Color colour{c.colour[0], c.colour[1], c.colour[2], c.colour[3]};
+            SDL_Vertex vertices[4];
+            for (int i = 0; i < 4; ++i)
+                vertices[i] = {{c.vertices[i][0], c.vertices[i][1]},
+                               colour,
+                               {c.vertices[i][2], c.vertices[i][3]}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, c.texture, vertices, 4, indices, 6);
+            return;
+        }
+    }
 }
 
 void SdlDraw::drawImage(Image& image, const LayoutInfo& info, const Frame& frame) {
@@ -120,7 +309,7 @@ void SdlDraw::drawText(Text& text, const LayoutInfo& info, const Frame& frame) {
     Vec2 block{static_cast<float>(label->width) / frame.scale,
                static_cast<float>(label->height) / frame.scale};
     Rect area = placeBlock(info.rect, block, text.alignment);
-    drawQuad({label->texture, label->width, label->height},
+    drawQuad({label->texture, label->width, label->height, false, label->serial},
              screenQuad(frame.toScreen * info.world, area), {0, 0, 1, 1}, text.color,
              label->tintable);
 }
@@ -138,55 +327,68 @@ void SdlDraw::drawSprite(SpriteRenderer& sprite, const LayoutInfo& info, const F
 
 void SdlDraw::drawQuad(const TextureView& texture, const ScreenQuad& quad, Rect uv, Color tint,
                        bool tintRgb) {
-    const SDL_Color colour{tintRgb ? channel(tint.r) : Uint8{255},
-                           tintRgb ? channel(tint.g) : Uint8{255},
-                           tintRgb ? channel(tint.b) : Uint8{255}, channel(tint.a)};
+    DrawCommand c;
+    c.colour[0] = tintRgb ? channel(tint.r) : Uint8{255};
+    c.colour[1] = tintRgb ? channel(tint.g) : Uint8{255};
+    c.colour[2] = tintRgb ? channel(tint.b) : Uint8{255};
+    c.colour[3] = channel(tint.a);
+    c.texture = texture.texture;
+    c.opaque = texture.opaque;
+    c.serial = texture.serial;
+    // A pixel wider than the quad: copies land on whole pixels and smooth scaling bleeds.
+    const PixelRect exact = pixelBounds(quad);
+    c.bounds = {exact.x - 1, exact.y - 1, exact.width + 2, exact.height + 2};
     auto box = asRotatedBox(quad);
     if (!texture.texture && box && std::fabs(box->angleDegrees) < 0.01) {
-        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-        SDL_FRect r{box->x, box->y, box->width, box->height};
-        SDL_RenderFillRectF(renderer_, &r);
+        c.kind = DrawCommand::Kind::Fill;
+        c.dst[0] = box->x;
+        c.dst[1] = box->y;
+        c.dst[2] = box->width;
+        c.dst[3] = box->height;
+        commands_.push_back(c);
         return;
     }
     if (texture.texture && box) {
-        SDL_SetTextureColorMod(texture.texture, colour.r, colour.g, colour.b);
-        SDL_SetTextureAlphaMod(texture.texture, colour.a);
         const float tw = static_cast<float>(texture.width);
         const float th = static_cast<float>(texture.height);
-        SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)),
-                     static_cast<int>(std::lround(uv.y * th)),
-                     std::max(1, static_cast<int>(std::lround(uv.width * tw))),
-                     std::max(1, static_cast<int>(std::lround(uv.height * th)))};
+        c.src[0] = static_cast<int>(std::lround(uv.x * tw));
+        c.src[1] = static_cast<int>(std::lround(uv.y * th));
+        c.src[2] = std::max(1, static_cast<int>(std::lround(uv.width * tw)));
+        c.src[3] = std::max(1, static_cast<int>(std::lround(uv.height * th)));
         SDL_FRect dst{box->x, box->y, box->width, box->height};
         if (std::fabs(box->angleDegrees) < 0.01 && !box->flipVertical) {
             // Pixel for pixel (text, pictures at their natural size): land on whole pixels so
             // smooth scaling does not blur them.
-            if (std::fabs(dst.w - static_cast<float>(src.w)) < 0.5f &&
-                std::fabs(dst.h - static_cast<float>(src.h)) < 0.5f) {
-                dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w),
-                       static_cast<float>(src.h)};
+            if (std::fabs(dst.w - static_cast<float>(c.src[2])) < 0.5f &&
+                std::fabs(dst.h - static_cast<float>(c.src[3])) < 0.5f) {
+                dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(c.src[2]),
+                       static_cast<float>(c.src[3])};
             }
-            SDL_RenderCopyF(renderer_, texture.texture, &src, &dst);
+            c.kind = DrawCommand::Kind::Copy;
         } else {
-            SDL_RenderCopyExF(renderer_, texture.texture, &src, &dst, box->angleDegrees, nullptr,
-                              box->flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            c.kind = DrawCommand::Kind::CopyRotated;
+            c.angle = box->angleDegrees;
+            c.flipVertical = box->flipVertical;
         }
+        c.dst[0] = dst.x;
+        c.dst[1] = dst.y;
+        c.dst[2] = dst.w;
+        c.dst[3] = dst.h;
+        commands_.push_back(c);
         return;
     }
     // Sheared (a turned parent with unequal scale), or a turned plain rectangle: two triangles.
-    if (texture.texture) {
-        SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture.texture, 255);
-    }
+    c.kind = DrawCommand::Kind::Geometry;
+    c.opaque = false;
     const float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
-    const SDL_FPoint tex[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = {{quad[static_cast<std::size_t>(i)].x, quad[static_cast<std::size_t>(i)].y},
-                       colour,
-                       tex[i]};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture.texture, vertices, 4, indices, 6);
+    const float tex[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        c.vertices[i][0] = quad[i].x;
+        c.vertices[i][1] = quad[i].y;
+        c.vertices[i][2] = tex[i][0];
+        c.vertices[i][3] = tex[i][1];
+    }
+    commands_.push_back(c);
 }
 
 }  // namespace bw

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/layout.h"
 #include "platform/sdl/sdl_render_layout.h"
@@ -14,13 +17,57 @@ class Image;
 class Text;
 class SpriteRenderer;
 
+// One renderer call of a frame, kept so that a frame can be compared with the last one and
+// drawn again (into the offscreen frame when the screen is read) without walking the scenes.
+struct DrawCommand {
+    enum class Kind : std::uint8_t { Clip, Fill, Copy, CopyRotated, Geometry };
+    Kind kind = Kind::Fill;
+    bool flipVertical = false;
+    bool hasClip = false;
+    bool opaque = false;  // a copy whose every pixel covers what lies below
+    std::uint8_t colour[4]{};
+    SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;  // the texture's contents (TextureView::serial)
+    PixelRect bounds;          // the pixels it may touch
+    int src[4]{};    // Copy, CopyRotated: x, y, w, h in the texture; Clip: the clip rectangle
+    float dst[4]{};  // Fill, Copy, CopyRotated: x, y, w, h on screen
+    double angle = 0;
+    float vertices[4][4]{};  // Geometry: x, y, u, v of each corner
+    bool operator==(const DrawCommand&) const = default;
+};
+
+// What one frame draws, for the frame benchmark.
+struct DrawStats {
+    int commands = 0;
+    int pictures = 0;       // texture copies
+    int fills = 0;          // plain rectangles
+    int fullScreen = 0;     // draws that cover the whole output
+    long pixelsCopied = 0;  // on-screen area of every draw
+};
+
 // Draws the object tree of every loaded scene onto the renderer's current target: images,
 // text labels and world sprites in hierarchy order, children of a RectMask clipped to it.
+// A frame is first recorded as a list of renderer calls; drawing it replays the list.
 class SdlDraw {
   public:
     explicit SdlDraw(SDL_Renderer* renderer);
 
-    void draw(Engine& engine);
+    // What looks different from the last recorded frame.
+    struct Change {
+        bool any = false;
+        PixelRect area;  // the pixels to draw again; the whole output for a new clip or size
+    };
+    // Records the frame as the scenes are now.
+    Change record(Engine& engine, int outputWidth, int outputHeight);
+    // Issues the recorded calls to the renderer's current target; only inside area when one
+    // is given (the rest of the target still holds the last frame).
+    void replay(std::optional<PixelRect> area = std::nullopt) const;
+    // Records and replays at once.
+    void draw(Engine& engine, int outputWidth, int outputHeight);
+    // Whether the recorded frame paints every pixel of the output, so no clear is needed.
+    bool coversOutput() const { return coversOutput_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    DrawStats stats() const;
     // Drops every texture, e.g. when the renderer lost them.
     void releaseAll();
 
@@ -34,11 +81,19 @@ class SdlDraw {
     void drawSprite(SpriteRenderer& sprite, const LayoutInfo& info, const Frame& frame);
     void drawQuad(const TextureView& texture, const ScreenQuad& quad, Rect uv, Color tint,
                   bool tintRgb = true);
+    void replayOne(const DrawCommand& c) const;
+    bool covers(const DrawCommand& c) const;
+    static bool exactWhenCut(const DrawCommand& c);
+    Change compare(int oldWidth, int oldHeight) const;
 
     SDL_Renderer* renderer_;
     std::filesystem::path defaultAssets_;  // when the engine has no catalogue
     TextureCache textures_;
     TextCache texts_;
+    std::vector<DrawCommand> commands_;
+    std::vector<DrawCommand> previous_;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    bool coversOutput_ = false;
 };
 
 }  // namespace bw

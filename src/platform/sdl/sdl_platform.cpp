@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -42,6 +44,22 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
 }
 
 SdlPlatform::~SdlPlatform() = default;
+
+namespace {
+// A picture unchanged this long counts as idle; idle frames come at least this often.
+constexpr double kIdleAfterSeconds = 0.5;
+constexpr double kIdlePollSeconds = 0.1;
+}  // namespace
+
+void SdlPlatform::waitWhileIdle() {
+    Engine& engine = *impl_->engine;
+    SdlVideo* video = impl_->video;
+    if (engine.clock().fixedStep() || !video->isOpen() || !video->drawsEveryFrame()) return;
+    if (video->unchangedFor() < kIdleAfterSeconds) return;
+    double wait = std::min(kIdlePollSeconds, engine.nextDueTime() - engine.clock().time());
+    if (wait < 0.002) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
+}
 
 bool SdlPlatform::pumpEvents() {
     return impl_->input.pollEvents(*impl_->engine);

@@ -28,6 +28,10 @@ class SdlPlatform {
 
     // Handles pending window and input events; false once the user closed the app.
     bool pumpEvents();
+    // While the picture has not changed for a while, sleeps until an event arrives, a timed
+    // call or routine is due, or a short poll passes (for updates that watch the clock).
+    // Returns at once with a fixed step or when frames are not drawn.
+    void waitWhileIdle();
     bool saveScreenshot(const std::filesystem::path& file);
     // Draws the current frame now if it was not drawn (frames drawn only on demand).
     void drawFrame();

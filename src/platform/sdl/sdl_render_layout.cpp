@@ -133,6 +133,16 @@ PixelRect intersect(PixelRect a, PixelRect b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+PixelRect unite(PixelRect a, PixelRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    int x0 = std::min(a.x, b.x);
+    int y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.width, b.x + b.width);
+    int y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 PixelRect canvasRectToPixels(Rect r, Vec2 screen, float scale) {
     int x0 = static_cast<int>(std::lround(r.x * scale));
     int x1 = static_cast<int>(std::lround((r.x + r.width) * scale));

@@ -50,6 +50,8 @@ HorizontalAlign horizontalPart(TextAlign align);
 // Whole pixels, y down: PixelRect (platform/picture.h).
 PixelRect pixelBounds(const ScreenQuad& quad);
 PixelRect intersect(PixelRect a, PixelRect b);
+// The smallest rectangle holding both; an empty one adds nothing.
+PixelRect unite(PixelRect a, PixelRect b);
 PixelRect canvasRectToPixels(Rect canvasRect, Vec2 screenPixels, float scaleFactor);
 
 // A raster of size have can stand in for one of size want when neither side is off by more

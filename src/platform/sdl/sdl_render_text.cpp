@@ -118,7 +118,7 @@ std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
         fonts_->render(*this, e, f);
     }
     if (!e.texture) return std::nullopt;
-    return Label{e.texture.get(), e.width, e.height, e.tintable};
+    return Label{e.texture.get(), e.width, e.height, e.tintable, e.serial};
 }
 
 bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f) {
@@ -156,6 +156,7 @@ bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f) {
     if (!e.texture) return false;
     e.width = surface->w;
     e.height = surface->h;
+    e.serial = nextTextureSerial();
     return true;
 }
 

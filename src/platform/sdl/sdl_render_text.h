@@ -29,6 +29,7 @@ class TextCache {
         int width = 0;
         int height = 0;
         bool tintable = true;
+        std::uint64_t serial = 0;  // as TextureView::serial
     };
 
     explicit TextCache(SDL_Renderer* renderer);
@@ -61,6 +62,7 @@ class TextCache {
         SdlTexturePtr texture;
         int width = 0, height = 0;
         bool tintable = true;
+        std::uint64_t serial = 0;
         bool rendered = false;
         double lastUsed = 0;
     };

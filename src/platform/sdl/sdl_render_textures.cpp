@@ -29,7 +29,27 @@ int maxTextureSide(SDL_Renderer* renderer) {
     return side;
 }
 
+// Whether every pixel is fully opaque, so a copy of it hides what lies below.
+bool isOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(f->format)) return true;
+    if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::uint64_t nextTextureSerial() {
+    static std::uint64_t serial = 0;  // main thread only, as every renderer call
+    return ++serial;
+}
 
 void SdlTextureDeleter::operator()(SDL_Texture* t) const {
     SDL_DestroyTexture(t);
@@ -102,6 +122,8 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
         r.width = surface->w;
         r.height = surface->h;
         r.requested = want;
+        r.opaque = isOpaque(surface.get());
+        r.serial = nextTextureSerial();
         rasters.push_back(std::move(r));
         found = &rasters.back();
     }
@@ -110,7 +132,8 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
     if (std::none_of(found->users.begin(), found->users.end(),
                      [&](const auto& w) { return samePicture(w, picture); }))
         found->users.push_back(picture);
-    return TextureView{found->texture.get(), found->width, found->height};
+    return TextureView{found->texture.get(), found->width, found->height, found->opaque,
+                       found->serial};
 }
 
 SdlSurfacePtr TextureCache::decode(const Picture& picture, Vec2 rasterPixels) {
@@ -119,8 +142,8 @@ SdlSurfacePtr TextureCache::decode(const Picture& picture, Vec2 rasterPixels) {
     if (picture.isVector()) {
         SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
         if (rw) {
-            surface.reset(IMG_LoadSizedSVG_RW(rw, static_cast<int>(rasterPixels.x),
-                                              static_cast<int>(rasterPixels.y)));
+            const int w = static_cast<int>(rasterPixels.x), h = static_cast<int>(rasterPixels.y);
+            surface.reset(IMG_LoadSizedSVG_RW(rw, w, h));
             SDL_RWclose(rw);
         }
     } else {
@@ -166,6 +189,7 @@ std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, dou
         entry.width = px.width;
         entry.height = px.height;
         entry.version = 0;
+        entry.serial = nextTextureSerial();
     }
     if (entry.version != picture->version()) {
         // A new texture takes everything; after that only what changed since the last upload.
@@ -179,8 +203,9 @@ std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, dou
         }
         picture->markUploaded();
         entry.version = picture->version();
+        entry.serial = nextTextureSerial();
     }
-    return TextureView{entry.texture.get(), entry.width, entry.height};
+    return TextureView{entry.texture.get(), entry.width, entry.height, false, entry.serial};
 }
 
 void TextureCache::sweep(double now) {

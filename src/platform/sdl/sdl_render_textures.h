@@ -36,7 +36,12 @@ struct TextureView {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;       // every pixel fully opaque
+    std::uint64_t serial = 0;  // changes whenever the texture is made or filled again
 };
+
+// A new number each call, for TextureView::serial.
+std::uint64_t nextTextureSerial();
 
 // Textures of pictures, made on first use and released with their last user: file pictures
 // shared by file (SVGs once per drawn size), pixel pictures per picture and uploaded again
@@ -65,6 +70,8 @@ class TextureCache {
         SdlTexturePtr texture;
         int width = 0, height = 0;
         Vec2 requested;  // the size asked of the SVG rasteriser
+        bool opaque = false;
+        std::uint64_t serial = 0;
         double lastUsed = 0;
         std::vector<std::weak_ptr<Picture>> users;
     };
@@ -73,6 +80,7 @@ class TextureCache {
         SdlTexturePtr texture;
         int width = 0, height = 0;
         std::uint64_t version = 0;
+        std::uint64_t serial = 0;
         double lastUsed = 0;
     };
 

@@ -90,6 +90,9 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
 }
 
 SdlVideo::~SdlVideo() {
+    if (renderer_)
+        logInfo("Frames: " + std::to_string(framesDrawn_) + " drawn, " +
+                std::to_string(framesUnchanged_) + " unchanged and not drawn again");
     draw_.reset();
     frame_.reset();
     renderer_.reset();
@@ -111,6 +114,14 @@ bool SdlVideo::pumpWindowEvent(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_RESIZED ||
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                 refreshOutputSize();
+                redraw_ = true;
+                return true;
+            }
+            // What the window showed may be gone; the next frame is drawn even if unchanged.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                redraw_ = true;
                 return true;
             }
             return false;
@@ -121,11 +132,12 @@ bool SdlVideo::pumpWindowEvent(const SDL_Event& e) {
             }
             return false;
         case SDL_RENDER_TARGETS_RESET:
-            makeFrameTarget();
+            redraw_ = targetStale_ = true;
             return true;
         case SDL_RENDER_DEVICE_RESET:
             draw_->releaseAll();
-            makeFrameTarget();
+            frame_.reset();
+            redraw_ = targetStale_ = true;
             return true;
         default:
             return false;
@@ -135,10 +147,11 @@ bool SdlVideo::pumpWindowEvent(const SDL_Event& e) {
 void SdlVideo::refreshOutputSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return;
-    if (w != outputWidth_ || h != outputHeight_ || !frame_) {
+    if (w != outputWidth_ || h != outputHeight_) {
         outputWidth_ = w;
         outputHeight_ = h;
-        makeFrameTarget();
+        frame_.reset();  // made again at the new size when the screen is next read
+        redraw_ = targetStale_ = true;
     }
     if (engine_->screenSize() != Vec2{static_cast<float>(w), static_cast<float>(h)})
         engine_->setScreenSize(w, h);
@@ -146,21 +159,41 @@ void SdlVideo::refreshOutputSize() {
 
 void SdlVideo::makeFrameTarget() {
     frame_.reset();
+    targetStale_ = true;
     if (outputWidth_ <= 0 || outputHeight_ <= 0) return;
     frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_));
     if (!frame_) {
-        logWarning(std::string("No offscreen frame, drawing straight to the window; screen "
-                               "captures will be empty: ") +
+        logWarning(std::string("No offscreen frame; screen captures will be empty: ") +
                    SDL_GetError());
         return;
     }
     SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_.get(), frame_.get());
-    SDL_SetRenderDrawColor(renderer_.get(), channel(background_.r), channel(background_.g),
+}
+
+void SdlVideo::clearToBackground(const std::optional<PixelRect>& area) {
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawColor(r, channel(background_.r), channel(background_.g),
                            channel(background_.b), 255);
-    SDL_RenderClear(renderer_.get());
+    if (!area) {
+        SDL_RenderClear(r);
+        return;
+    }
+    SDL_Rect rect{area->x, area->y, area->width, area->height};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(r, &rect);
+}
+
+bool SdlVideo::fillFrameTarget() {
+    if (!frame_) makeFrameTarget();
+    if (!frame_) return false;
+    if (!targetStale_) return true;
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    if (!draw_->coversOutput()) clearToBackground(std::nullopt);
+    draw_->replay();
     SDL_SetRenderTarget(renderer_.get(), nullptr);
+    targetStale_ = false;
+    return true;
 }
 
 void SdlVideo::render(Engine& engine) {
@@ -178,21 +211,28 @@ void SdlVideo::drawOnDemand() {
     if (!options_.drawEveryFrame) drawFrame();
 }
 
+double SdlVideo::unchangedFor() const {
+    return engine_->clock().time() - changedAt_;
+}
+
 void SdlVideo::drawScenes(Engine& engine) {
     refreshOutputSize();
-    SDL_Renderer* r = renderer_.get();
-    if (frame_) SDL_SetRenderTarget(r, frame_.get());
-    SDL_SetRenderDrawColor(r, channel(background_.r), channel(background_.g),
-                           channel(background_.b), 255);
-    SDL_RenderClear(r);
-    draw_->draw(engine);
+    const SdlDraw::Change change = draw_->record(engine, outputWidth_, outputHeight_);
     drawnFrame_ = engine.clock().frameCount();
-    ++framesDrawn_;
-    if (frame_) {
-        SDL_SetRenderTarget(r, nullptr);
-        if (!options_.headless) SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
+    if (change.any) changedAt_ = engine.clock().time();
+    if (!change.any && !redraw_) {
+        ++framesUnchanged_;
+        return;
     }
-    if (!options_.headless) SDL_RenderPresent(r);
+    std::optional<PixelRect> area;
+    redraw_ = false;
+    targetStale_ = true;
+    // Straight to the window or the headless picture: no offscreen copy on the way.
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    if (!draw_->coversOutput()) clearToBackground(area);
+    draw_->replay(area);
+    ++framesDrawn_;
+    if (!options_.headless) SDL_RenderPresent(renderer_.get());
 }
 
 void SdlVideo::pace() {
@@ -211,9 +251,13 @@ void SdlVideo::pace() {
 }
 
 PixelBuffer SdlVideo::readPixels(int x, int y, int width, int height) {
+    // Headless runs read their picture; a window reads the frame drawn again offscreen, as
+    // what a window shows cannot be read back once it was presented.
+    const bool offscreen = !options_.headless;
+    if (offscreen && !fillFrameTarget()) return {};
     PixelBuffer out(width, height);
     SDL_Rect rect{x, y, width, height};
-    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    SDL_SetRenderTarget(renderer_.get(), offscreen ? frame_.get() : nullptr);
     int rc = SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
                                   width * 4);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
@@ -226,7 +270,7 @@ PixelBuffer SdlVideo::readPixels(int x, int y, int width, int height) {
 
 PixelBuffer SdlVideo::readCanvasRect(Rect canvasRect) {
     drawOnDemand();
-    if (!renderer_ || !frame_) {
+    if (!renderer_) {
         logWarning("Screen capture: nothing has been drawn offscreen");
         return {};
     }
@@ -244,7 +288,7 @@ PixelBuffer SdlVideo::readCanvasRect(Rect canvasRect) {
 
 PixelBuffer SdlVideo::readScreen() {
     drawOnDemand();
-    if (!renderer_ || !frame_) {
+    if (!renderer_) {
         logWarning("Screen capture: nothing has been drawn offscreen");
         return {};
     }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/imaging.h"
 #include "platform/math.h"
 #include "platform/picture.h"
+#include "platform/sdl/sdl_render_layout.h"
 #include "platform/sdl/sdl_render_textures.h"
 
 struct SDL_Window;
@@ -25,8 +27,9 @@ struct SdlRendererCloser {
     void operator()(SDL_Renderer* r) const;
 };
 
-// The window and its renderer. Each frame is drawn into an offscreen target that is then
-// copied to the window, so the finished picture can still be read after it was shown.
+// The window and its renderer. A frame that looks like the last one is neither drawn nor
+// shown. Frames are drawn straight to the window; a read of the finished picture draws the
+// same frame again into an offscreen target (headless runs draw into their picture only).
 class SdlVideo : public Subsystem, public FrameReader {
   public:
     struct Options {
@@ -55,13 +58,17 @@ class SdlVideo : public Subsystem, public FrameReader {
     // For the event pump: hands the event to the engine's SdlVideo, if it has one.
     static bool handleEvent(Engine& engine, const SDL_Event& event);
 
-    // Clears to the background, draws every loaded scene, shows the frame.
+    // Draws every loaded scene and shows the frame, unless it looks like the one on screen.
     void render(Engine& engine) override;
     // Draws the scenes as they are now, unless this frame was drawn already; every read of the
     // screen does so first when frames are drawn only on demand.
     void drawFrame();
     bool drawsEveryFrame() const { return options_.drawEveryFrame; }
+    // Frames rasterised, and frames that were looked at but left as they were.
     long framesDrawn() const { return framesDrawn_; }
+    long framesUnchanged() const { return framesUnchanged_; }
+    // Game seconds since the picture last changed (0 while every frame changes).
+    double unchangedFor() const;
 
     PixelBuffer readCanvasRect(Rect canvasRect) override;
     PixelBuffer readScreen() override;
@@ -73,7 +80,10 @@ class SdlVideo : public Subsystem, public FrameReader {
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     bool fullscreen() const { return fullscreen_; }
 
-    void setBackground(Color color) { background_ = color; }
+    void setBackground(Color color) {
+        background_ = color;
+        redraw_ = targetStale_ = true;
+    }
     // The renderer's output in pixels; larger than the window's size on high-DPI screens.
     Vec2 outputSize() const;
     // A position in window coordinates (SDL mouse events) in output pixels.
@@ -91,6 +101,8 @@ class SdlVideo : public Subsystem, public FrameReader {
     PixelBuffer readPixels(int x, int y, int width, int height);
     void drawScenes(Engine& engine);
     void drawOnDemand();
+    void clearToBackground(const std::optional<PixelRect>& area);
+    bool fillFrameTarget();
     void pace();
 
     Engine* engine_;
@@ -109,6 +121,10 @@ class SdlVideo : public Subsystem, public FrameReader {
     std::uint64_t lastPresent_ = 0;
     long drawnFrame_ = -1;  // the clock's frame that was drawn last
     long framesDrawn_ = 0;
+    long framesUnchanged_ = 0;
+    double changedAt_ = 0;     // the game time of the last frame that looked different
+    bool redraw_ = true;       // what is shown may be lost (exposed window, new size, reset)
+    bool targetStale_ = true;  // frame_ does not hold the last recorded frame
 };
 
 }  // namespace bw
