@@ -1,4 +1,5 @@
-// Frames that look like the last one are not drawn again.
+// Frames that look like the last one are not drawn again; headless frames draw only what
+// changed, and must come out exactly as a frame drawn whole.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -164,6 +165,26 @@ TEST_F(FrameRedrawTest, AFrameIsDrawnOnlyWhenItLooksDifferent) {
         drawn = video.framesDrawn();
         stepFrames(3);
         EXPECT_EQ(video.framesDrawn(), drawn);
+    }
+}
+
+// Each change draws only a part of the headless picture; a whole new frame must match it.
+TEST_F(FrameRedrawTest, APartlyDrawnFrameMatchesOneDrawnWhole) {
+    SdlVideo& video = openVideo(true);
+    Parts parts = build();
+    stepFrames(2);
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        PixelBuffer before = video.readScreen();
+        change.apply(parts);
+        stepFrames(1);
+        PixelBuffer partly = video.readScreen();
+        ASSERT_EQ(partly.width, 480);
+        EXPECT_NE(partly.rgba, before.rgba);
+        video.setBackground(kBlack);  // the same colour, but everything is drawn again
+        stepFrames(1);
+        PixelBuffer whole = video.readScreen();
+        EXPECT_TRUE(whole.rgba == partly.rgba);
     }
 }
 

@@ -145,6 +145,15 @@ SdlSurfacePtr TextureCache::decode(const Picture& picture, Vec2 rasterPixels) {
             const int w = static_cast<int>(rasterPixels.x), h = static_cast<int>(rasterPixels.y);
             surface.reset(IMG_LoadSizedSVG_RW(rw, w, h));
             SDL_RWclose(rw);
+            // The rasteriser keeps the drawing's shape; a picture stretched to its box is
+            // stretched here once, so every frame copies it pixel for pixel.
+            if (surface && w > 0 && h > 0 && (surface->w != w || surface->h != h)) {
+                SdlSurfacePtr sized(
+                    SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format));
+                if (sized &&
+                    SDL_SoftStretchLinear(surface.get(), nullptr, sized.get(), nullptr) == 0)
+                    surface = std::move(sized);
+            }
         }
     } else {
         surface.reset(IMG_Load(file.c_str()));

@@ -224,7 +224,10 @@ void SdlVideo::drawScenes(Engine& engine) {
         ++framesUnchanged_;
         return;
     }
+    // A headless picture keeps the last frame, so only what changed is drawn again; what a
+    // window showed is gone once presented.
     std::optional<PixelRect> area;
+    if (options_.headless && !redraw_) area = change.area;
     redraw_ = false;
     targetStale_ = true;
     // Straight to the window or the headless picture: no offscreen copy on the way.
