@@ -82,8 +82,10 @@ class SdlVideo : public Subsystem, public FrameReader {
 
     void setBackground(Color color) {
         background_ = color;
-        redraw_ = targetStale_ = true;
+        invalidate();
     }
+    // The next frame is drawn whole even if it looks like the last one.
+    void invalidate() { redraw_ = targetStale_ = true; }
     // The renderer's output in pixels; larger than the window's size on high-DPI screens.
     Vec2 outputSize() const;
     // A position in window coordinates (SDL mouse events) in output pixels.
