@@ -6,6 +6,8 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 ARGS ?=
+# An older bindlewick for bench/headless.sh to compare with, if any.
+BENCH_BASELINE ?=
 # Warnings are errors in every build made here, as in CI.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -59,8 +61,13 @@ endurance:
 test-endurance:
 	ENDURANCE_CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/endurance.sh 20000 10 $(JOBS) $(ASAN_BUILD)
 
+# The Google Benchmark programs, then every timing script with its pairs and ratios.
 bench: build
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+	@echo "== start-up (bench/startup.sh)"; bench/startup.sh $(BUILD)
+	@echo "== idle home screen (bench/idle.sh)"; bench/idle.sh $(BUILD)
+	@echo "== frames of each scene (bench/frames.sh)"; bench/frames.sh $(BUILD)
+	@echo "== headless drawing (bench/headless.sh)"; bench/headless.sh $(BUILD) $(BENCH_BASELINE)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
