@@ -7,6 +7,7 @@
 
 #include "platform/canvas.h"
 #include "platform/picture.h"
+#include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask.h"
@@ -205,6 +206,32 @@ TEST_F(FrameRedrawTest, AWindowIsReadAfterFramesThatWereNotDrawn) {
     stepFrames(5);
     EXPECT_EQ(video.framesDrawn(), 2);
     EXPECT_EQ(at(video.readScreen(), 5, 5), 51);
+}
+
+// A screen's new pictures are rasterised together before its first frame: that frame shows
+// all of them, and one that cannot be read is reported once while the rest still show.
+TEST_F(FrameRedrawTest, TheFirstFrameShowsEveryNewPictureAndReportsABrokenOneOnce) {
+    SdlVideo& video = openVideo(true);
+    openScene("Many", [&](Scene& s) {
+        GameObject& c = s.createObject("Canvas");
+        c.makeRect();
+        c.setAnchors({0, 0}, {1, 1});
+        c.setSizeDelta({});
+        c.addComponent<Canvas>();
+        for (int i = 0; i < 6; ++i)  // one vector picture at six sizes: six rasters
+            box(c, "Badge" + std::to_string(i),
+                {100.0f + 250.0f * i, 300, 80.0f + 30.0f * i, 80.0f + 30.0f * i})
+                .addComponent<Image>()
+                .sprite = file("render_badge.svg");
+        auto missing = kData / "no_such_picture.svg";
+        box(c, "Missing", {100, 700, 200, 200}).addComponent<Image>().sprite =
+            Picture::fromFile(missing, "missing", {200, 200});
+    });
+    stepFrames(1);
+    EXPECT_EQ(video.painter().textures().rasterCount(kData / "render_badge.svg"), 6u);
+    EXPECT_EQ(video.painter().commands().size(), 6u);  // every badge drawn
+    stepFrames(3);
+    EXPECT_EQ(logs().count("no_such_picture.svg"), 1);
 }
 
 }  // namespace

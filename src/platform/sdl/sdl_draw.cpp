@@ -39,7 +39,6 @@ void SdlDraw::releaseAll() {
 
 SdlDraw::Change SdlDraw::record(Engine& engine, int outputWidth, int outputHeight) {
     std::swap(previous_, commands_);
-    commands_.clear();
     const int oldWidth = outputWidth_, oldHeight = outputHeight_;
     outputWidth_ = outputWidth;
     outputHeight_ = outputHeight;
@@ -48,6 +47,36 @@ SdlDraw::Change SdlDraw::record(Engine& engine, int outputWidth, int outputHeigh
     const Frame frame{canvasToScreen(engine.screenSize(), engine.scaleFactor()),
                       engine.scaleFactor(), engine.clock().time()};
 
+    // Pictures this frame is the first to show are rasterised side by side (a new screen
+    // brings dozens), then the frame is walked again with all of them at hand.
+    textures_.beginBatch();
+    walkScenes(engine, frame);
+    if (textures_.endBatch(frame.now)) walkScenes(engine, frame);
+
+    textures_.sweep(frame.now);
+    texts_.sweep(frame.now);
+
+    // Everything under the last unclipped opaque draw over the whole output is hidden: the
+    // frame starts there, and needs no clear when there is one.
+    coversOutput_ = false;
+    std::size_t first = 0;
+    bool clipped = false;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const DrawCommand& c = commands_[i];
+        if (c.kind == DrawCommand::Kind::Clip) {
+            clipped = c.hasClip;
+        } else if (!clipped && covers(c)) {
+            first = i;
+            coversOutput_ = true;
+        }
+    }
+    if (first > 0) commands_.erase(commands_.begin(), commands_.begin() + static_cast<long>(first));
+
+    return compare(oldWidth, oldHeight);
+}
+
+void SdlDraw::walkScenes(Engine& engine, const Frame& frame) {
+    commands_.clear();
     // The chain of objects down to the one being visited, each with the clip its children get.
     struct Step {
         const GameObject* object;
@@ -99,27 +128,6 @@ SdlDraw::Change SdlDraw::record(Engine& engine, int outputWidth, int outputHeigh
         return true;
     });
     applyClip(std::nullopt);
-
-    textures_.sweep(frame.now);
-    texts_.sweep(frame.now);
-
-    // Everything under the last unclipped opaque draw over the whole output is hidden: the
-    // frame starts there, and needs no clear when there is one.
-    coversOutput_ = false;
-    std::size_t first = 0;
-    bool clipped = false;
-    for (std::size_t i = 0; i < commands_.size(); ++i) {
-        const DrawCommand& c = commands_[i];
-        if (c.kind == DrawCommand::Kind::Clip) {
-            clipped = c.hasClip;
-        } else if (!clipped && covers(c)) {
-            first = i;
-            coversOutput_ = true;
-        }
-    }
-    if (first > 0) commands_.erase(commands_.begin(), commands_.begin() + static_cast<long>(first));
-
-    return compare(oldWidth, oldHeight);
 }
 
 SdlDraw::Change SdlDraw::compare(int oldWidth, int oldHeight) const {

@@ -76,6 +76,7 @@ class SdlDraw {
 
   private:
     struct Frame;
+    void walkScenes(Engine& engine, const Frame& frame);
     void drawImage(Image& image, const LayoutInfo& info, const Frame& frame);
     void drawText(Text& text, const LayoutInfo& info, const Frame& frame);
     void drawSprite(SpriteRenderer& sprite, const LayoutInfo& info, const Frame& frame);

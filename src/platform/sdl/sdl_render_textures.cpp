@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_render_layout.h"
@@ -106,26 +108,22 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
         found = &rasters.front();
     }
 
+    if (!found && batching_) {
+        // Rasterised with the rest of the frame's new pictures in endBatch.
+        bool noted = std::any_of(pending_.begin(), pending_.end(),
+                                 [&](const Pending& p) { return p.key == key && p.want == want; });
+        if (!noted) pending_.push_back({key, picture->isVector(), want, picture});
+        return std::nullopt;
+    }
     if (!found) {
-        SdlSurfacePtr surface = decode(*picture, want);
-        if (!surface) {
-            if (rasters.empty()) files_.erase(key);
+        std::string error;
+        SdlSurfacePtr surface = rasterise(key, picture->isVector(), want, error);
+        if (!surface) failOnce(key, "Cannot load picture " + key + ": " + error);
+        found = surface ? addRaster(key, want, std::move(surface)) : nullptr;
+        if (!found) {
+            if (files_[key].empty()) files_.erase(key);
             return std::nullopt;
         }
-        SdlTexturePtr texture = makeDrawableTexture(renderer_, surface.get());
-        if (!texture) {
-            if (rasters.empty()) files_.erase(key);
-            return std::nullopt;
-        }
-        Raster r;
-        r.texture = std::move(texture);
-        r.width = surface->w;
-        r.height = surface->h;
-        r.requested = want;
-        r.opaque = isOpaque(surface.get());
-        r.serial = nextTextureSerial();
-        rasters.push_back(std::move(r));
-        found = &rasters.back();
     }
 
     found->lastUsed = now;
@@ -136,10 +134,10 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
                        found->serial};
 }
 
-SdlSurfacePtr TextureCache::decode(const Picture& picture, Vec2 rasterPixels) {
-    const std::string file = picture.file().string();
+SdlSurfacePtr TextureCache::rasterise(const std::string& file, bool vector, Vec2 rasterPixels,
+                                      std::string& error) {
     SdlSurfacePtr surface;
-    if (picture.isVector()) {
+    if (vector) {
         SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
         if (rw) {
             const int w = static_cast<int>(rasterPixels.x), h = static_cast<int>(rasterPixels.y);
@@ -158,8 +156,71 @@ SdlSurfacePtr TextureCache::decode(const Picture& picture, Vec2 rasterPixels) {
     } else {
         surface.reset(IMG_Load(file.c_str()));
     }
-    if (!surface) failOnce(file, "Cannot load picture " + file + ": " + IMG_GetError());
+    if (!surface) error = IMG_GetError();
     return surface;
+}
+
+TextureCache::Raster* TextureCache::addRaster(const std::string& key, Vec2 want,
+                                              SdlSurfacePtr surface) {
+    SdlTexturePtr texture = makeDrawableTexture(renderer_, surface.get());
+    if (!texture) return nullptr;
+    Raster r;
+    r.texture = std::move(texture);
+    r.width = surface->w;
+    r.height = surface->h;
+    r.requested = want;
+    r.opaque = isOpaque(surface.get());
+    r.serial = nextTextureSerial();
+    auto& rasters = files_[key];
+    rasters.push_back(std::move(r));
+    return &rasters.back();
+}
+
+void TextureCache::beginBatch() {
+    batching_ = true;
+    pending_.clear();
+}
+
+bool TextureCache::endBatch(double now) {
+    batching_ = false;
+    if (pending_.empty()) return false;
+    std::vector<Pending> jobs = std::move(pending_);
+    pending_.clear();
+    struct Result {
+        SdlSurfacePtr surface;
+        std::string error;
+    };
+    std::vector<Result> results(jobs.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            results[i].surface =
+                rasterise(jobs[i].key, jobs[i].vector, jobs[i].want, results[i].error);
+    };
+    const std::size_t helpers = std::min<std::size_t>(
+        jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < std::min<std::size_t>(helpers, kRasterThreads - 1); ++i)
+        threads.emplace_back([&work] {
+            work();
+            SDL_TLSCleanup();  // SDL keeps error texts per thread, never freed for ours
+        });
+    work();
+    for (auto& t : threads)
+        t.join();
+
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!results[i].surface) {
+            failOnce(jobs[i].key, "Cannot load picture " + jobs[i].key + ": " + results[i].error);
+            if (files_[jobs[i].key].empty()) files_.erase(jobs[i].key);
+            continue;
+        }
+        if (Raster* r = addRaster(jobs[i].key, jobs[i].want, std::move(results[i].surface))) {
+            r->lastUsed = now;
+            if (auto picture = jobs[i].picture.lock()) r->users.push_back(picture);
+        }
+    }
+    return true;
 }
 
 std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, double now) {

@@ -59,6 +59,11 @@ class TextureCache {
     // picture cannot be decoded (logged once per file).
     std::optional<TextureView> get(const Sprite& picture, Vec2 drawnPixels, double now);
 
+    // Between these, pictures without a texture are only noted (get gives nothing for them);
+    // endBatch rasterises them side by side and is true when there were any.
+    void beginBatch();
+    bool endBatch(double now);
+
     void sweep(double now);
     void clear();
     std::size_t size() const;
@@ -84,15 +89,28 @@ class TextureCache {
         double lastUsed = 0;
     };
 
+    struct Pending {
+        std::string key;
+        bool vector = false;
+        Vec2 want;
+        std::weak_ptr<Picture> picture;
+    };
+    static constexpr std::size_t kRasterThreads = 4;
+
     std::optional<TextureView> fileTexture(const Sprite& picture, Vec2 drawnPixels, double now);
     std::optional<TextureView> pixelTexture(const Sprite& picture, double now);
-    SdlSurfacePtr decode(const Picture& picture, Vec2 rasterPixels);
+    // Safe on any thread: decodes a file without touching the cache.
+    static SdlSurfacePtr rasterise(const std::string& file, bool vector, Vec2 rasterPixels,
+                                   std::string& error);
+    Raster* addRaster(const std::string& key, Vec2 want, SdlSurfacePtr surface);
     void failOnce(const std::string& key, const std::string& why);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, std::vector<Raster>> files_;
     std::unordered_map<const Picture*, PixelTexture> pixels_;
     std::set<std::string> failed_;
+    std::vector<Pending> pending_;
+    bool batching_ = false;
 };
 
 }  // namespace bw
