@@ -156,13 +156,33 @@ class SdlClip : public AudioClip {
           chunk_(std::move(chunk)),
           music_(std::move(music)) {}
 
-    Mix_Chunk* chunk() const { return chunk_.get(); }
+    // A clip made on the main thread is decoded when first played (main thread only), so
+    // start-up does not decode every sound the screens hold.
+    static std::shared_ptr<SdlClip> deferred(std::string name, std::filesystem::path file,
+                                             double length,
+                                             std::shared_ptr<SdlAudioBackend::Session> session) {
+        auto clip = std::make_shared<SdlClip>(std::move(name), std::move(file), length,
+                                              std::move(session), nullptr, nullptr);
+        clip->deferred_ = true;
+        return clip;
+    }
+
+    Mix_Chunk* chunk() const {
+        if (deferred_) {
+            deferred_ = false;
+            chunk_.reset(Mix_LoadWAV(file().string().c_str()));
+            if (!chunk_)
+                logDebug("Sound: cannot decode " + file().string() + ": " + Mix_GetError());
+        }
+        return chunk_.get();
+    }
     Mix_Music* music() const { return music_.get(); }
 
   private:
     std::shared_ptr<SdlAudioBackend::Session> session_;  // declared first: freed last
-    ChunkPtr chunk_;
+    mutable ChunkPtr chunk_;
     MusicPtr music_;
+    mutable bool deferred_ = false;
 };
 
 double chunkLength(const Mix_Chunk& chunk) {
@@ -287,6 +307,9 @@ std::shared_ptr<AudioClip> SdlAudioBackend::loadClip(const std::filesystem::path
         return std::make_shared<SdlClip>(name, file, std::max(0.0, musicLength), session, nullptr,
                                          std::move(music));
     music.reset();
+    // The length the stream reports is the decoded one; the loader's worker decodes at once.
+    if (musicLength >= 0.0 && !tidy.away)
+        return SdlClip::deferred(name, file, musicLength, session);
     ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
     if (!chunk) {
         logDebug("Sound: cannot decode " + path + ": " + Mix_GetError());
