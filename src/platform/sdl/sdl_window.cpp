@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_draw.h"
@@ -31,6 +33,24 @@ constexpr int kMinWindowHeight = 180;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
+}
+
+// Whether the renderer is OpenGL on a processor rasteriser (Mesa's llvmpipe, softpipe or
+// swrast), unless the user picked a render driver.
+bool onSoftwareGl(SDL_Renderer* renderer) {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != std::string::npos ||
+           text.find("softpipe") != std::string::npos || text.find("swrast") != std::string::npos;
 }
 
 }  // namespace
@@ -72,6 +92,12 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
         if (!renderer_) {
             logWarning(std::string("No accelerated renderer, drawing in software: ") +
                        SDL_GetError());
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        } else if (onSoftwareGl(renderer_.get())) {
+            // GL drawn by the processor costs several times what SDL's own software renderer
+            // does for the same frame (and compiles a shader for every new kind of draw).
+            logInfo("OpenGL runs in software here; drawing with SDL's software renderer");
+            renderer_.reset();
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
     }
