@@ -33,6 +33,9 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer)
     : renderer_(renderer), defaultAssets_(findAssetsDir()), textures_(renderer), texts_(renderer) {}
 
 void SdlDraw::releaseAll() {
+    // The recorded calls name the textures: they go too, and the next frame is drawn whole.
+    commands_.clear();
+    previous_.clear();
     textures_.clear();
     texts_.clear();
 }
@@ -90,13 +93,7 @@ void SdlDraw::walkScenes(Engine& engine, const Frame& frame) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Clip;
         c.hasClip = clip.has_value();
-        if (clip) {
-            c.src[0] = clip->x;
-            c.src[1] = clip->y;
-            c.src[2] = clip->width;
-            c.src[3] = clip->height;
-            c.bounds = *clip;
-        }
+        if (clip) c.bounds = *clip;
         commands_.push_back(c);
     };
 
@@ -218,11 +215,6 @@ void SdlDraw::replay(std::optional<PixelRect> area) const {
         replayOne(c);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-void SdlDraw::draw(Engine& engine, int outputWidth, int outputHeight) {
-    record(engine, outputWidth, outputHeight);
-    replay();
 }
 
 DrawStats SdlDraw::stats() const {

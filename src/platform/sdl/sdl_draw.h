@@ -28,9 +28,9 @@ struct DrawCommand {
     std::uint8_t colour[4]{};
     SDL_Texture* texture = nullptr;
     std::uint64_t serial = 0;  // the texture's contents (TextureView::serial)
-    PixelRect bounds;          // the pixels it may touch
-    int src[4]{};    // Copy, CopyRotated: x, y, w, h in the texture; Clip: the clip rectangle
-    float dst[4]{};  // Fill, Copy, CopyRotated: x, y, w, h on screen
+    PixelRect bounds;          // the pixels it may touch; Clip: the clip rectangle
+    int src[4]{};              // Copy, CopyRotated: x, y, w, h in the texture
+    float dst[4]{};            // Fill, Copy, CopyRotated: x, y, w, h on screen
     double angle = 0;
     float vertices[4][4]{};  // Geometry: x, y, u, v of each corner
     bool operator==(const DrawCommand&) const = default;
@@ -62,8 +62,6 @@ class SdlDraw {
     // Issues the recorded calls to the renderer's current target; only inside area when one
     // is given (the rest of the target still holds the last frame).
     void replay(std::optional<PixelRect> area = std::nullopt) const;
-    // Records and replays at once.
-    void draw(Engine& engine, int outputWidth, int outputHeight);
     // Whether the recorded frame paints every pixel of the output, so no clear is needed.
     bool coversOutput() const { return coversOutput_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
