@@ -129,7 +129,7 @@ void SdlDraw::walkScenes(Engine& engine, const Frame& frame) {
 
 SdlDraw::Change SdlDraw::compare(int oldWidth, int oldHeight) const {
     const PixelRect whole{0, 0, outputWidth_, outputHeight_};
-    if (oldWidth != outputWidth_ || oldHeight != outputHeight_) return {true, whole};
+    if (oldWidth != outputWidth_ || oldHeight != outputHeight_) return {true, {whole}};
     // What differs lies between the calls both frames begin with and those they end with.
     const std::size_t n = commands_.size(), m = previous_.size();
     std::size_t head = 0;
@@ -147,32 +147,62 @@ SdlDraw::Change SdlDraw::compare(int oldWidth, int oldHeight) const {
                 return list[i].hasClip ? std::optional<PixelRect>(list[i].bounds) : std::nullopt;
         return std::optional<PixelRect>();
     };
-    if (clipBefore(commands_, n - tail) != clipBefore(previous_, m - tail)) return {true, whole};
-    std::optional<PixelRect> area;
+    if (clipBefore(commands_, n - tail) != clipBefore(previous_, m - tail)) return {true, {whole}};
+    std::vector<PixelRect> areas;
     auto add = [&](const DrawCommand& c) {
-        if (c.kind == DrawCommand::Kind::Clip || c.bounds.empty()) return;
-        area = area ? unite(*area, c.bounds) : c.bounds;
+        if (c.kind != DrawCommand::Kind::Clip && !c.bounds.empty()) areas.push_back(c.bounds);
     };
-    for (std::size_t i = head; i < n - tail; ++i)
-        add(commands_[i]);
-    for (std::size_t i = head; i < m - tail; ++i)
-        add(previous_[i]);
-    if (!area) return {};
-    // A scaled or turned copy cut by the area samples its picture a little differently from
-    // one drawn whole: the area takes in every such draw it touches.
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const DrawCommand& c : commands_) {
-            if (c.kind == DrawCommand::Kind::Clip || exactWhenCut(c)) continue;
-            if (intersect(c.bounds, *area).empty()) continue;
-            PixelRect both = unite(*area, c.bounds);
-            if (both != *area) {
-                area = both;
-                grown = true;
-            }
+    if (n == m) {
+        // The same calls with other values: only the pairs that differ count.
+        for (std::size_t i = head; i < n - tail; ++i) {
+            if (commands_[i] == previous_[i]) continue;
+            if (commands_[i].kind == DrawCommand::Kind::Clip ||
+                previous_[i].kind == DrawCommand::Kind::Clip)
+                return {true, {whole}};
+            add(commands_[i]);
+            add(previous_[i]);
         }
+    } else {
+        for (std::size_t i = head; i < n - tail; ++i)
+            add(commands_[i]);
+        for (std::size_t i = head; i < m - tail; ++i)
+            add(previous_[i]);
     }
-    return {true, intersect(*area, whole)};
+    if (areas.empty()) return {};
+    // A scaled or turned copy cut by an area samples its picture a little differently from
+    // one drawn whole: an area takes in every such draw it touches. Areas that meet become one.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (PixelRect& area : areas)
+            for (const DrawCommand& c : commands_) {
+                if (c.kind == DrawCommand::Kind::Clip || exactWhenCut(c)) continue;
+                if (intersect(c.bounds, area).empty()) continue;
+                PixelRect both = unite(area, c.bounds);
+                if (both != area) {
+                    area = both;
+                    changed = true;
+                }
+            }
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size();) {
+                if (intersect(areas[i], areas[j]).empty()) {
+                    ++j;
+                    continue;
+                }
+                areas[i] = unite(areas[i], areas[j]);
+                areas.erase(areas.begin() + static_cast<long>(j));
+                changed = true;
+            }
+    }
+    if (areas.size() > kMaxAreas) {
+        PixelRect all = areas.front();
+        for (const PixelRect& area : areas)
+            all = unite(all, area);
+        areas = {all};
+    }
+    for (PixelRect& area : areas)
+        area = intersect(area, whole);
+    return {true, std::move(areas)};
 }
 
 bool SdlDraw::exactWhenCut(const DrawCommand& c) {

@@ -55,7 +55,9 @@ class SdlDraw {
     // What looks different from the last recorded frame.
     struct Change {
         bool any = false;
-        PixelRect area;  // the pixels to draw again; the whole output for a new clip or size
+        // The pixels to draw again, apart from each other; the whole output for a new clip or
+        // size.
+        std::vector<PixelRect> areas;
     };
     // Records the frame as the scenes are now.
     Change record(Engine& engine, int outputWidth, int outputHeight);
@@ -83,6 +85,7 @@ class SdlDraw {
     void replayOne(const DrawCommand& c) const;
     bool covers(const DrawCommand& c) const;
     static bool exactWhenCut(const DrawCommand& c);
+    static constexpr std::size_t kMaxAreas = 8;  // more are drawn as the one around them all
     Change compare(int oldWidth, int oldHeight) const;
 
     SDL_Renderer* renderer_;

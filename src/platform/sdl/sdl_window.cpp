@@ -252,14 +252,20 @@ void SdlVideo::drawScenes(Engine& engine) {
     }
     // A headless picture keeps the last frame, so only what changed is drawn again; what a
     // window showed is gone once presented.
-    std::optional<PixelRect> area;
-    if (options_.headless && !redraw_) area = change.area;
+    const bool inParts = options_.headless && !redraw_;
     redraw_ = false;
     targetStale_ = true;
     // Straight to the window or the headless picture: no offscreen copy on the way.
     SDL_SetRenderTarget(renderer_.get(), nullptr);
-    if (!draw_->coversOutput()) clearToBackground(area);
-    draw_->replay(area);
+    if (inParts) {
+        for (const PixelRect& area : change.areas) {
+            if (!draw_->coversOutput()) clearToBackground(area);
+            draw_->replay(area);
+        }
+    } else {
+        if (!draw_->coversOutput()) clearToBackground(std::nullopt);
+        draw_->replay();
+    }
     ++framesDrawn_;
     if (!options_.headless) SDL_RenderPresent(renderer_.get());
 }
