@@ -138,6 +138,11 @@ const Change kChanges[] = {
      [](Parts& p) {
          p.dot->setAnchoredPosition({1060, 700});
      }},
+    {"two places at once",
+     [](Parts& p) {
+         p.dot->setAnchoredPosition({1030, 650});
+         p.label->color = {0.8f, 0.1f, 0.1f, 1};
+     }},
     {"clip", [](Parts& p) { p.mask->setEnabled(false); }},
     {"under the mask",
      [](Parts& p) {
