@@ -189,37 +189,55 @@ bool TextureCache::endBatch(double now) {
     struct Result {
         SdlSurfacePtr surface;
         std::string error;
+        std::atomic<bool> done{false};
     };
     std::vector<Result> results(jobs.size());
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();)
-            results[i].surface =
-                rasterise(jobs[i].key, jobs[i].vector, jobs[i].want, results[i].error);
+    auto take = [&] {
+        std::size_t i = next.fetch_add(1);
+        if (i >= jobs.size()) return false;
+        results[i].surface = rasterise(jobs[i].key, jobs[i].vector, jobs[i].want, results[i].error);
+        results[i].done.store(true, std::memory_order_release);
+        return true;
     };
-    const std::size_t helpers = std::min<std::size_t>(
-        jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    // Textures are made on this thread as the pictures come in, so only a few decoded
+    // pictures wait in memory at any time.
+    std::size_t made = 0;
+    auto makeReady = [&](bool wait) {
+        for (; made < jobs.size(); ++made) {
+            Result& result = results[made];
+            if (!result.done.load(std::memory_order_acquire)) {
+                if (!wait) return;
+                while (!result.done.load(std::memory_order_acquire))
+                    std::this_thread::yield();
+            }
+            const Pending& job = jobs[made];
+            if (!result.surface) {
+                failOnce(job.key, "Cannot load picture " + job.key + ": " + result.error);
+                if (files_[job.key].empty()) files_.erase(job.key);
+                continue;
+            }
+            if (Raster* r = addRaster(job.key, job.want, std::move(result.surface))) {
+                r->lastUsed = now;
+                if (auto picture = job.picture.lock()) r->users.push_back(picture);
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min({jobs.size() - 1, kRasterThreads - 1,
+                  static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1)});
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < std::min<std::size_t>(helpers, kRasterThreads - 1); ++i)
-        threads.emplace_back([&work] {
-            work();
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back([&take] {
+            while (take()) {
+            }
             SDL_TLSCleanup();  // SDL keeps error texts per thread, never freed for ours
         });
-    work();
+    while (take())
+        makeReady(false);
+    makeReady(true);
     for (auto& t : threads)
         t.join();
-
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (!results[i].surface) {
-            failOnce(jobs[i].key, "Cannot load picture " + jobs[i].key + ": " + results[i].error);
-            if (files_[jobs[i].key].empty()) files_.erase(jobs[i].key);
-            continue;
-        }
-        if (Raster* r = addRaster(jobs[i].key, jobs[i].want, std::move(results[i].surface))) {
-            r->lastUsed = now;
-            if (auto picture = jobs[i].picture.lock()) r->users.push_back(picture);
-        }
-    }
     return true;
 }
 

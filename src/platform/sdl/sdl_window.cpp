@@ -98,6 +98,8 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
             // does for the same frame (and compiles a shader for every new kind of draw).
             logInfo("OpenGL runs in software here; drawing with SDL's software renderer");
             renderer_.reset();
+            // Frames straight to the window, not through a GL texture of their own.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
     }
