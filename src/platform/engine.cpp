@@ -5,6 +5,7 @@
 
 #include "platform/assets.h"
 #include "platform/canvas.h"
+#include "platform/guard.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/tween.h"
@@ -384,6 +385,7 @@ void Engine::step(double realSeconds) {
     guarded(
         "AssetLoader.deliverCompletions", [this] { assets_->deliverCompletions(); }, &faults_);
     eachSubsystem("beginFrame", [this](Subsystem& s) { s.beginFrame(*this); });
+    deliverWindowRequests();
     eachSubsystem("physicsStep", [this](Subsystem& s) { s.physicsStep(*this); });
 
     // One walk serves starts, updates and late updates; what comes alive during the update
@@ -419,6 +421,58 @@ void Engine::step(double realSeconds) {
         replaceScene(name);
     }
     inFrame_ = false;
+}
+
+// ---------------------------------------------------------------- window requests
+
+bool Engine::offerWindowRequest(WindowRequest request) {
+    std::vector<Ref<Component>> listeners;
+    auto walk = [&listeners](auto&& self, GameObject* o) -> void {
+        if (!o->activeSelf() || o->destroyPending()) return;
+        for (auto& c : o->components_)
+            if (c->enabled_ && dynamic_cast<WindowRequestListener*>(c.get()))
+                listeners.emplace_back(c.get());
+        for (auto& ch : o->children_)
+            self(self, ch.get());
+    };
+    // The persistent scene is drawn on top, so its overlays hear first.
+    for (const Scene* s : {persistent_.get(), active_.get()}) {
+        if (!s) continue;
+        for (auto& r : s->roots_)
+            walk(walk, r.get());
+    }
+    for (auto& ref : listeners) {
+        Component* c = ref.get();
+        auto* listener = dynamic_cast<WindowRequestListener*>(c);
+        if (!listener) continue;
+        bool taken = false;
+        // One that throws counts as having taken it: a broken child lock must not let a close
+        // through.
+        if (!guarded(*c, "onWindowRequest", [&] { taken = listener->onWindowRequest(request); }))
+            return true;
+        if (taken) return true;
+    }
+    return false;
+}
+
+void Engine::deliverWindowRequests() {
+    std::vector<WindowRequest> requests;
+    requests.swap(windowRequests_);
+    for (WindowRequest request : requests) {
+        if (offerWindowRequest(request)) continue;
+        switch (request) {
+            case WindowRequest::Close:
+                logInfo("The window was closed: quitting");
+                requestQuit();
+                break;
+            case WindowRequest::ToggleFullscreen:
+                if (auto* window = subsystem<AppWindow>())
+                    window->setFullscreen(!window->fullscreen());
+                break;
+            case WindowRequest::Back:
+                break;
+        }
+    }
 }
 
 void Engine::stepFrames(int frames, double realStart) {

@@ -12,6 +12,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/window.h"
 
 namespace bw {
 
@@ -118,6 +119,9 @@ class Engine {
     bool inFrame() const { return inFrame_; }
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    // A close, back or full-screen request of the window (platform/window.h): handed to the
+    // listeners in the next frame, right after the pointer input.
+    void postWindowRequest(WindowRequest request) { windowRequests_.push_back(request); }
 
     // Root objects of every loaded scene, drawing order: scene first, persistent on top.
     std::vector<GameObject*> roots() const;
@@ -142,6 +146,8 @@ class Engine {
     };
 
     void runTimers();
+    void deliverWindowRequests();
+    bool offerWindowRequest(WindowRequest request);
     void runRoutines(WaitKind phase);
     void flushDestroys();
     void activatePending();
@@ -169,6 +175,7 @@ class Engine {
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<PendingInvoke> invokes_;
+    std::vector<WindowRequest> windowRequests_;
     std::uint64_t invokeSeq_ = 0;
     RoutineId routineIds_ = 0;
     long sceneLoads_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/ui/input.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"
@@ -13,6 +14,7 @@ namespace bw {
 namespace {
 constexpr float kLeaveDelay = 0.5f;
 constexpr Vec2 kHomeButtonMargin{36.0f, -36.0f};
+constexpr const char* kHomeButtonName = "backMain";
 }  // namespace
 
 void ActivityControl::backMain() {
@@ -23,6 +25,24 @@ Routine ActivityControl::WaitForSceneLoad() {
     co_await seconds(kLeaveDelay);
     clearCache();
     leaveForHome(engine(), levelName_);
+}
+
+bool ActivityControl::onWindowRequest(WindowRequest request) {
+    if (request != WindowRequest::Back) return false;
+    EventSystem* events = engine().subsystem<EventSystem>();
+    for (GameObject* o : engine().findAll(kHomeButtonName)) {
+        if (o->scene() != gameObject().scene() || !o->activeInHierarchy()) continue;
+        Button* button = o->getComponent<Button>();
+        if (!button) continue;
+        if (events) {
+            auto c = o->worldCorners();
+            GameObject* hit = events->raycast(engine().worldToScreen((c[0] + c[2]) * 0.5f));
+            if (!hit || !(hit == o || hit->isChildOf(*o))) return false;
+        }
+        button->click();
+        return true;
+    }
+    return false;
 }
 
 void ActivityControl::reportActivityStart() {
@@ -56,7 +76,7 @@ void returnHomeNow(Engine& engine, const std::string& levelName) {
 GameObject& buildHomeButton(GameObject& parent, ActivityControl& activity) {
     Engine& engine = parent.engine() ? *parent.engine() : Engine::current();
     GameObject& button = ui::makeImageButton(
-        parent, "backMain", shell_assets::kHomeButton,
+        parent, kHomeButtonName, shell_assets::kHomeButton,
         [activity = Ref<ActivityControl>(&activity)] {
             if (activity) activity->backMain();
         },

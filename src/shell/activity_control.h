@@ -6,6 +6,7 @@
 #include "platform/audio_clip.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/window.h"
 
 namespace bw {
 
@@ -13,7 +14,7 @@ class Engine;
 
 // What every activity controller shares: the activity-start report and the return home.
 // Derive through ActivityControlOf<YourControl>.
-class ActivityControl : public Component {
+class ActivityControl : public Component, public WindowRequestListener {
   public:
     // The names sent to analytics. An empty level name sends no level or screen events (the
     // screens that stand in for activities still to come).
@@ -30,6 +31,10 @@ class ActivityControl : public Component {
     // starts another; all of them end with the scene.
     void backMain();
     Routine WaitForSceneLoad();
+
+    // The back key (Escape) presses the scene's home button, as a tap on it would: not while
+    // something covers it. The child lock, when on, takes the key first.
+    bool onWindowRequest(WindowRequest request) override;
 
     // The level-start and screen-view events; the activity calls it from its opening.
     void reportActivityStart();

@@ -45,6 +45,7 @@ constexpr Syntax kSyntax[] = {
     {"expect-count", "wwn", "expect-count NAME OP N"},
     {"expect-file", "r", "expect-file GLOB"},
     {"expect-pixel", "wnnnnnn", "expect-pixel GLOB X Y R G B TOL"},
+    {"close-window", "", "close-window"},
 };
 
 std::string trimmed(std::string s) {
@@ -169,6 +170,13 @@ void ScriptRunner::check(const Command& c, const std::optional<std::string>& fai
     if (failure) fail(6, "line " + std::to_string(c.line) + ": " + *failure);
 }
 
+std::optional<int> ScriptRunner::unfinishedLine() const {
+    if (finished_) return std::nullopt;
+    if (busy()) return commands_[next_ - 1].line;
+    if (next_ < commands_.size()) return commands_[next_].line;
+    return std::nullopt;
+}
+
 bool ScriptRunner::busy() const {
     return waitUntil_ >= 0.0 || holdUntil_ >= 0.0 || releasePending_ || dragFrames_ > 0;
 }
@@ -211,7 +219,9 @@ void ScriptRunner::tick(Engine& engine) {
         const Command& c = commands_[next_++];
         begin(engine, c);
         if (busy()) return;
-        if (c.verb == "press" || c.verb == "move" || c.verb == "release") return;
+        if (c.verb == "press" || c.verb == "move" || c.verb == "release" ||
+            c.verb == "close-window")
+            return;
     }
     if (next_ >= commands_.size()) finished_ = true;
 }
@@ -227,6 +237,9 @@ void ScriptRunner::startDrag(Engine& engine, Vec2 from, Vec2 to, float seconds) 
 void ScriptRunner::begin(Engine& engine, const Command& c) {
     if (c.verb == "quit") {
         finished_ = true;
+    } else if (c.verb == "close-window") {
+        if (!closeWindow_) return fail(2, "line " + std::to_string(c.line) + ": no window");
+        closeWindow_();
     } else if (c.verb == "wait") {
         waitUntil_ = engine.clock().time() + c.numbers[0];
     } else if (c.verb == "shot" || c.verb == "dump") {

@@ -18,7 +18,8 @@ class Engine;
 // lines starting with "#" are comments. The verbs are listed in the README; failures end the
 // script with one error line and an exit code:
 //   2 no input system, 3 expect-scene, 4 a named object is missing, 5 a file cannot be written,
-//   6 expect, expect-count, expect-file or expect-pixel does not hold.
+//   6 expect, expect-count, expect-file or expect-pixel does not hold; the app gives 7 when it
+//   quits before the script's end (unfinishedLine).
 class ScriptRunner {
   public:
     struct Command {
@@ -36,10 +37,14 @@ class ScriptRunner {
     void setScreenshot(Screenshot shot) { shot_ = std::move(shot); }
     // Called before a shot or a dump, so a run that skips drawing still draws that frame.
     void setDrawFrame(std::function<void()> draw) { drawFrame_ = std::move(draw); }
+    // What close-window does: the window's close request, as the window manager sends it.
+    void setCloseWindow(std::function<void()> close) { closeWindow_ = std::move(close); }
 
     // Feeds the next input of the script; call once before each frame.
     void tick(Engine& engine);
     bool finished() const { return finished_; }
+    // The line of the command running or next to run, while the script is not over.
+    std::optional<int> unfinishedLine() const;
     int exitCode() const { return exitCode_; }
 
   private:
@@ -58,6 +63,7 @@ class ScriptRunner {
     int exitCode_ = 0;
     Screenshot shot_;
     std::function<void()> drawFrame_;
+    std::function<void()> closeWindow_;
     // the command in progress
     double waitUntil_ = -1.0;
     double holdUntil_ = -1.0;
