@@ -13,12 +13,12 @@
 
 namespace bw {
 
-void registerAllScenes(Engine& engine) {
+void registerAllScenes(Engine& engine, bool kiosk) {
     registerAppScenes(engine);
     registerPhoneScenes(engine);
     registerDrawing(engine);
     registerPetScene(engine);
-    registerGrownUp(engine);
+    registerGrownUp(engine, {.kiosk = kiosk});
     registerRating(engine);
     registerIncomingCall(engine);
     registerMusicScene(engine);

@@ -7,6 +7,7 @@ class Engine;
 // Registers every scene of the app: the shell's catalogue, then each activity that has been
 // built replaces its placeholder; also adds the grown-up and incoming-call parts to the
 // persistent hierarchy.
-void registerAllScenes(Engine& engine);
+// kiosk turns the child lock on for the run.
+void registerAllScenes(Engine& engine, bool kiosk = false);
 
 }  // namespace bw

@@ -39,6 +39,12 @@ inline constexpr const char* kMusicIcon = "pictures/grownup/icon_music.svg";
 inline constexpr const char* kLanguageIcon = "pictures/grownup/icon_language.svg";
 inline constexpr const char* kSettingsMusic = "music/settings.ogg";
 
+// Child lock: its settings row and the offers past the gate.
+inline constexpr const char* kLockIcon = "pictures/grownup/icon_lock.svg";
+inline constexpr const char* kExitPanel = "pictures/grownup/exit_panel.svg";
+inline constexpr const char* kQuitButton = "pictures/common/button_wide_red.svg";
+inline constexpr const char* kWindowButton = "pictures/common/button_wide_blue.svg";
+
 // Shared.
 inline constexpr const char* kClick = "sounds/ui/click_pop.ogg";
 

@@ -1,5 +1,6 @@
 #include "grownup/grownup_setup.h"
 
+#include "grownup/child_lock_builder.h"
 #include "grownup/parent_gate_builder.h"
 #include "grownup/settings_panel_builder.h"
 #include "shell/central_control.h"
@@ -7,9 +8,12 @@
 
 namespace bw {
 
-void registerGrownUp(Engine& /*engine*/) {
+void registerGrownUp(Engine& /*engine*/, GrownUpOptions options) {
     addCentralExtension("grownup.gate",
                         [](GameObject& centralRoot) { buildParentGate(centralRoot); });
+    addCentralExtension("grownup.lock", [kiosk = options.kiosk](GameObject& centralRoot) {
+        buildChildLock(centralRoot, kiosk);
+    });
     addHomeExtension("grownup.settings", [](GameObject& canvas, MainControl& home) {
         buildSettingsPanel(canvas, home);
     });

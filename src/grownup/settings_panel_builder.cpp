@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "grownup/child_lock_builder.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/grownup_config.h"
 #include "grownup/settings_control.h"
@@ -17,16 +18,18 @@ namespace bw {
 
 namespace {
 
-// The board is 1200 x 860: the title band at the top, the music and language rows, then the
-// round buttons. Positions are centres measured from the board's top left, y down.
-constexpr Vec2 kBoardSize{1200.0f, 860.0f};
+// The board is 1200 x 1040: the title band at the top, the music, language and child lock rows,
+// the round buttons, then the version and the quit button. Positions are centres measured from
+// the board's top left, y down.
+constexpr Vec2 kBoardSize{1200.0f, 1040.0f};
 constexpr Vec2 kHolderSize{1600.0f, 1080.0f};
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kSoftInk{0.35f, 0.37f, 0.45f, 1.0f};
 constexpr Vec2 kTitleAt{600.0f, 101.0f};
 constexpr Vec2 kCloseAt{1128.0f, 72.0f};
-constexpr float kMusicRowY = 270.0f;
-constexpr float kLanguageRowY = 420.0f;
+constexpr float kMusicRowY = 256.0f;
+constexpr float kLanguageRowY = 396.0f;
+constexpr float kChildLockRowY = 536.0f;
 constexpr float kRowIconX = 140.0f;
 constexpr float kRowLabelX = 420.0f;
 constexpr Vec2 kRowLabelSize{440.0f, 90.0f};
@@ -36,11 +39,12 @@ constexpr float kHandleOffX = -52.0f;  // the music-off place; on is its mirror
 constexpr Vec2 kOnOffSize{110.0f, 70.0f};
 constexpr int kOnOffFontSize = 36;
 constexpr float kDropdownX = 900.0f;
-constexpr float kButtonsY = 600.0f;
+constexpr float kButtonsY = 700.0f;
 constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
 constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
 constexpr int kButtonFontSize = 34;
-constexpr float kVersionY = 800.0f;
+constexpr float kBottomY = 950.0f;
+constexpr Vec2 kQuitAt{960.0f, kBottomY};
 constexpr int kVersionFontSize = 30;
 
 // The language list's options, in language-index order, with their texts if the table lacks
@@ -67,6 +71,19 @@ void rowIcon(GameObject& board, const char* name, const char* picture, float y) 
     GameObject& icon = ui::makeImage(board, name, picture);
     icon.setAnchoredPosition(onBoard({kRowIconX, y}));
     icon.getComponent<Image>()->raycastTarget = false;
+}
+
+// The words either side of a row's switch: Off [switch] On.
+void switchWords(GameObject& board, const char* offKey, const char* onKey, float y,
+                 std::vector<Ref<Text>>& labels) {
+    GameObject& off = ui::makeLabel(board, offKey, kOnOffSize, kOnOffFontSize, kSoftInk);
+    off.setAnchoredPosition(onBoard({kSwitchX - 100.0f - kOnOffSize.x * 0.5f - 10.0f, y}));
+    off.getComponent<Text>()->alignment = TextAlign::Right;
+    labels.emplace_back(off.getComponent<Text>());
+    GameObject& on = ui::makeLabel(board, onKey, kOnOffSize, kOnOffFontSize, kSoftInk);
+    on.setAnchoredPosition(onBoard({kSwitchX + 100.0f + kOnOffSize.x * 0.5f + 10.0f, y}));
+    on.getComponent<Text>()->alignment = TextAlign::Left;
+    labels.emplace_back(on.getComponent<Text>());
 }
 
 }  // namespace
@@ -110,14 +127,7 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     // Music: Off [switch] On.
     rowIcon(board, "MusicIcon", grownup_assets::kMusicIcon, kMusicRowY);
     rowLabel(board, "MusicLabel", kMusicRowY, labels);
-    GameObject& off = ui::makeLabel(board, "MusicOff", kOnOffSize, kOnOffFontSize, kSoftInk);
-    off.setAnchoredPosition(onBoard({kSwitchX - 100.0f - kOnOffSize.x * 0.5f - 10.0f, kMusicRowY}));
-    off.getComponent<Text>()->alignment = TextAlign::Right;
-    labels.emplace_back(off.getComponent<Text>());
-    GameObject& on = ui::makeLabel(board, "MusicOn", kOnOffSize, kOnOffFontSize, kSoftInk);
-    on.setAnchoredPosition(onBoard({kSwitchX + 100.0f + kOnOffSize.x * 0.5f + 10.0f, kMusicRowY}));
-    on.getComponent<Text>()->alignment = TextAlign::Left;
-    labels.emplace_back(on.getComponent<Text>());
+    switchWords(board, "MusicOff", "MusicOn", kMusicRowY, labels);
 
     control.backgroundColor = {assets.picture(grownup_assets::kSwitchOn),
                                assets.picture(grownup_assets::kSwitchOff)};
@@ -171,6 +181,12 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     });
     control.languageDropdown = &dropdown;
 
+    // Child lock: full screen, and closing or leaving the app asks a grown-up.
+    rowIcon(board, "ChildLockIcon", grownup_assets::kLockIcon, kChildLockRowY);
+    rowLabel(board, "ChildLockLabel", kChildLockRowY, labels);
+    switchWords(board, "LockOff", "LockOn", kChildLockRowY, labels);
+    buildChildLockSwitch(board, onBoard({kSwitchX, kChildLockRowY}));
+
     // Rate, mail and the two links, each with its label under it.
     struct RoundButton {
         const char* name;
@@ -205,21 +221,22 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
         labels.emplace_back(label.getComponent<Text>());
     }
 
-    // The version, for the grown-up writing to us.
+    // The version, for the grown-up writing to us, and the way out of a full-screen app.
     GameObject& versionLabel =
         ui::makeLabel(board, "VersionLabel", {300.0f, 50.0f}, kVersionFontSize, kSoftInk);
-    versionLabel.setAnchoredPosition(onBoard({450.0f, kVersionY}));
+    versionLabel.setAnchoredPosition(onBoard({260.0f, kBottomY}));
     versionLabel.getComponent<Text>()->alignment = TextAlign::Right;
     labels.emplace_back(versionLabel.getComponent<Text>());
     GameObject& version = board.addChild(settings_names::kVersion);
     version.makeRect();
     version.setSizeDelta({300.0f, 50.0f});
-    version.setAnchoredPosition(onBoard({760.0f, kVersionY}));
+    version.setAnchoredPosition(onBoard({570.0f, kBottomY}));
     auto& versionText = version.addComponent<Text>();
     versionText.text = engine.services().device->appVersion();
     versionText.fontSize = kVersionFontSize;
     versionText.color = kSoftInk;
     versionText.alignment = TextAlign::Left;
+    buildQuitButton(board, onBoard(kQuitAt), labels);
 
     control.translation = std::move(labels);
     home.settingPanel = &panel;

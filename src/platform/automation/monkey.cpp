@@ -142,8 +142,24 @@ void Monkey::noteReceiver(Engine& engine, Vec2 screen) {
     if (GameObject* o = receiverAt(engine, screen)) tally(scene_).tapped.insert(objectPath(*o));
 }
 
+bool Monkey::avoided(const GameObject& object) const {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (std::find(options_.neverPress.begin(), options_.neverPress.end(), o->name()) !=
+            options_.neverPress.end())
+            return true;
+    return false;
+}
+
+bool Monkey::avoided(Engine& engine, Vec2 screen) const {
+    if (options_.neverPress.empty()) return false;
+    GameObject* hit = engine.subsystem<EventSystem>()->raycast(screen);
+    return hit && avoided(*hit);
+}
+
+// Nothing happens where a finger would press a button to avoid.
 void Monkey::press(Engine& engine, int id, Vec2 canvas, int frames) {
     Vec2 p = engine.worldToScreen(canvas);
+    if (avoided(engine, p)) return;
     noteReceiver(engine, p);
     engine.subsystem<EventSystem>()->pointerDown(id, p);
     held_.push_back({id, frames, p});
@@ -158,8 +174,9 @@ void Monkey::startDrag(Engine& engine, Vec2 from, Vec2 to) {
     dragTo_ = to;
     dragFrames_ = random_.range(3, 40);
     dragFrame_ = 0;
-    dragging_ = true;
     Vec2 p = engine.worldToScreen(from);
+    if (avoided(engine, p)) return;
+    dragging_ = true;
     noteReceiver(engine, p);
     engine.subsystem<EventSystem>()->pointerDown(kDragPointer, p);
 }
@@ -202,6 +219,7 @@ Vec2 Monkey::nearEdge(Vec2 canvas) {
 
 bool Monkey::takeWayBack(Engine& engine) {
     std::vector<GameObject*> tappable = tappableObjects(engine);
+    std::erase_if(tappable, [this](const GameObject* o) { return avoided(*o); });
     if (tappable.empty()) return false;
     for (const std::string& name : options_.waysBack)
         for (GameObject* o : tappable)
@@ -234,7 +252,8 @@ void Monkey::startEvent(Engine& engine) {
     if ((kind < 5 || (longStay && tryWayBackNext_)) && takeWayBack(engine)) return;
 
     // Mostly what the screen offers; a share of blind input keeps the rest of it honest.
-    const std::vector<GameObject*> targets = tappableObjects(engine);
+    std::vector<GameObject*> targets = tappableObjects(engine);
+    std::erase_if(targets, [this](const GameObject* o) { return avoided(*o); });
     auto pick = [&](const std::vector<GameObject*>& from) -> GameObject* {
         if (from.empty()) return nullptr;
         return from[static_cast<std::size_t>(random_.range(0, static_cast<int>(from.size())))];

@@ -60,6 +60,8 @@ class Monkey {
         std::string homeScene = "MainScene";
         // Names of the buttons that lead back, the most urgent first (overlays before home).
         std::vector<std::string> waysBack = {"backMain"};
+        // Names of buttons it never presses (the app's own quit would end the run early).
+        std::vector<std::string> neverPress;
         double stuckLimit = 60.0;      // game seconds in one scene that fail the run
         double tryHarderAfter = 20.0;  // game seconds in one scene before it keeps trying
         std::string startScene;        // mixed into the seed; empty leaves the seed as it is
@@ -97,6 +99,8 @@ class Monkey {
     void press(Engine& engine, int id, Vec2 canvas, int frames);
     void startDrag(Engine& engine, Vec2 from, Vec2 to);
     void noteReceiver(Engine& engine, Vec2 screen);
+    bool avoided(Engine& engine, Vec2 screen) const;
+    bool avoided(const GameObject& object) const;
     Vec2 pointIn(const GameObject& object, Vec2 canvas);
     Vec2 anywhere(Vec2 canvas);
     Vec2 nearEdge(Vec2 canvas);

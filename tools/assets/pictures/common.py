@@ -192,6 +192,20 @@ def icon_gear(cx, cy, s, fill=WHITE, hole=None):
     return group(teeth + [circle(cx, cy, s * 0.72, fill=fill), circle(cx, cy, s * 0.3, fill=hole or dark(GREY, 0.1))])
 
 
+def icon_lock(cx, cy, s, fill=WHITE, line=None):
+    # A padlock: the shackle over a rounded body with a keyhole.
+    line = line or dark(PURPLE, 0.1)
+    return group(
+        [
+            path("M%s %sL%s %sA%s %s 0 0 1 %s %sL%s %s" % (k.f(cx - s * 0.5), k.f(cy), k.f(cx - s * 0.5), k.f(cy - s * 0.45), k.f(s * 0.5), k.f(s * 0.5), k.f(cx + s * 0.5), k.f(cy - s * 0.45), k.f(cx + s * 0.5), k.f(cy)),
+                 fill="none", stroke=fill, stroke_width=s * 0.24, stroke_linecap="round"),
+            rect(cx - s * 0.85, cy - s * 0.15, s * 1.7, s * 1.2, s * 0.25, fill=fill),
+            circle(cx, cy + s * 0.32, s * 0.18, fill=line),
+            rect(cx - s * 0.07, cy + s * 0.35, s * 0.14, s * 0.38, s * 0.07, fill=line),
+        ]
+    )
+
+
 def icon_star(cx, cy, s, fill=WHITE):
     return k.rounded_star(cx, cy, s, s * 0.48, fill=fill, stroke=fill, stroke_width=s * 0.15)
 

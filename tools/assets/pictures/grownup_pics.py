@@ -2,8 +2,8 @@
 
 import svgkit as k
 from common import (
-    icon_check, icon_cross, icon_envelope, icon_globe, icon_handset, icon_note, icon_star, label,
-    svg,
+    icon_check, icon_cross, icon_envelope, icon_globe, icon_handset, icon_lock, icon_note, icon_star,
+    label, svg,
 )
 from svgkit import (
     BLUE, CREAM, GREEN, GREY, INK, ORANGE, PINK, PURPLE, RED, SKY, TEAL, WHITE, YELLOW, circle,
@@ -32,11 +32,12 @@ def gate():
 
 def settings():
     g = "pictures/grownup"
-    parts = panel(1200, 860, colour=CREAM, border=TEAL, r=60)
+    # Title band, then the music, language and child lock rows.
+    parts = panel(1200, 1040, colour=CREAM, border=TEAL, r=60)
     parts.append(rect(60, 36, 1080, 130, 40, fill=light(TEAL, 0.7)))
-    for i in range(2):
-        parts.append(rect(70, 210 + i * 150, 1060, 120, 36, fill=WHITE, stroke=light(TEAL, 0.5), stroke_width=4))
-    svg("%s/settings_panel.svg" % g, 1200, 860, parts)
+    for i in range(3):
+        parts.append(rect(70, 196 + i * 140, 1060, 120, 36, fill=WHITE, stroke=light(TEAL, 0.5), stroke_width=4))
+    svg("%s/settings_panel.svg" % g, 1200, 1040, parts)
     on = svg("%s/switch_on.svg" % g, 200, 96, [rect(4, 4, 192, 88, 44, fill=GREEN), rect(20, 14, 160, 26, 13, fill=WHITE, fill_opacity=0.25)])
     off = svg("%s/switch_off.svg" % g, 200, 96, [rect(4, 4, 192, 88, 44, fill=GREY), rect(20, 14, 160, 26, 13, fill=WHITE, fill_opacity=0.2)])
     label("SwitchBackgrounds", [on, off])
@@ -57,6 +58,17 @@ def settings():
             svg("%s/button_%s%s.svg" % (g, name, suffix), 130, 130, parts + [glyph(cx, cy, r)])
     svg("%s/icon_music.svg" % g, 90, 90, [circle(45, 45, 42, fill=PINK), icon_note(45, 45, 26)])
     svg("%s/icon_language.svg" % g, 90, 90, [circle(45, 45, 42, fill=TEAL), icon_globe(45, 45, 28, line=TEAL)])
+    svg("%s/icon_lock.svg" % g, 90, 90, [circle(45, 45, 42, fill=PURPLE), icon_lock(45, 42, 26, line=PURPLE)])
+
+
+def exit_panel():
+    # What the grown-up may do once past the gate with the child lock on: title band on top,
+    # the two wide buttons below.
+    g = "pictures/grownup"
+    parts = panel(1000, 600, colour=CREAM, border=PURPLE, r=60)
+    parts.append(rect(60, 36, 880, 130, 40, fill=light(PURPLE, 0.7)))
+    parts.append(group([circle(130, 101, 48, fill=PURPLE), icon_lock(130, 98, 30, line=PURPLE)]))
+    svg("%s/exit_panel.svg" % g, 1000, 600, parts)
 
 
 def prompts():
@@ -107,5 +119,6 @@ def incoming_call():
 def make():
     gate()
     settings()
+    exit_panel()
     prompts()
     incoming_call()

@@ -50,8 +50,24 @@ def activity_glyph(name, cx, cy, s):
     raise KeyError(name)
 
 
+def app_icon():
+    # The launcher's icon: a little phone full of app squares on a sunny tile. Shapes only, so
+    # it stays clear down to 16 pixels.
+    d = 256
+    parts = [rect(8, 16, d - 16, d - 20, 60, fill=dark(ORANGE)), rect(8, 8, d - 16, d - 24, 60, fill=ORANGE),
+             rect(28, 20, d - 56, 64, 32, fill=WHITE, fill_opacity=0.2)]
+    parts += [rect(74, 30, 108, 194, 26, fill=dark(INK, 0.2)), rect(74, 26, 108, 190, 26, fill=INK),
+              rect(84, 42, 88, 158, 14, fill=light(BLUE, 0.82))]
+    for i, colour in enumerate((BLUE, RED, GREEN, PINK, TEAL, YELLOW)):
+        x, y = 94 + (i % 2) * 38, 54 + (i // 2) * 46
+        parts.append(rect(x, y, 30, 30, 9, fill=colour))
+    parts.append(circle(128, 207, 5, fill=light(INK, 0.35)))
+    svg("pictures/shell/app_icon.svg", d, d, parts)
+
+
 def make():
     g = "pictures/shell"
+    app_icon()
     # Splash: the name over a sunny scene, with friends peeking from the hills.
     parts = sky_scene(seed=0.4)
     parts.append(group([emoji("1f436", 300, 700, 220), emoji("1f431", 1420, 720, 200), emoji("1f430", 1660, 640, 170)]))
