@@ -41,9 +41,10 @@ std::optional<CameraChoice> parseCameraChoice(const std::string& value) {
     return CameraChoice{CameraChoice::Kind::Device, device};
 }
 
-Services makeAppServices(const std::filesystem::path& dataDir, const CameraChoice& camera) {
-    Services s = makeDesktopServices(dataDir);
-    const std::filesystem::path album = userPicturesFolder() / kGalleryAlbum;
+Services makeAppServices(const std::filesystem::path& dataDir, const CameraChoice& camera,
+                         const std::filesystem::path& picturesFolder) {
+    Services s = makeDesktopServices(dataDir, picturesFolder);
+    const std::filesystem::path album = picturesFolder / kGalleryAlbum;
     switch (camera.kind) {
         case CameraChoice::Kind::Default:
             break;

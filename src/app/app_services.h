@@ -24,10 +24,12 @@ struct CameraChoice {
 // for an empty value.
 std::optional<CameraChoice> parseCameraChoice(const std::string& value);
 
-// The real desktop with that camera. Whatever the camera, storage is granted when the album in
-// the user's Pictures folder can be written; the camera permission follows the webcam rules
-// for webcams and is granted for the test camera or none.
-Services makeAppServices(const std::filesystem::path& dataDir, const CameraChoice& camera = {});
+// The real desktop with that camera, photos in picturesFolder (the user's Pictures folder, or
+// <dataDir>/Pictures with --data-dir). Whatever the camera, storage is granted when the album
+// there can be written; the camera permission follows the webcam rules for webcams and is
+// granted for the test camera or none.
+Services makeAppServices(const std::filesystem::path& dataDir, const CameraChoice& camera,
+                         const std::filesystem::path& picturesFolder);
 
 // As the desktop, but nothing leaves the app and nothing depends on the machine:
 // addresses go to <dataDir>/opened_urls.txt, photos to <dataDir>/Pictures/<album>/, review

@@ -10,7 +10,8 @@ namespace bw {
 
 const char* const kHelp = R"(Usage: bindlewick [options]
 
-  --data-dir DIR          settings, analytics log and saved photos go to DIR
+  --data-dir DIR          settings, the logs and saved photos go to DIR (photos to
+                          DIR/Pictures) instead of the user's data and Pictures folders
   --headless              no window or sound device (dummy drivers, software renderer)
   --fixed-step            the clock advances exactly 1/60 s per frame
   --no-render             draw only the frames a script's shot or dump (or a screen capture)
@@ -22,10 +23,10 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                             drag-object FROM TO SECONDS | shot FILE.png | dump FILE.json
                             expect-scene NAME | expect OBJECT FIELD OP VALUE
                             expect-count NAME OP N | expect-file GLOB
-                            expect-pixel GLOB X Y R G B TOL | quit
+                            expect-pixel GLOB X Y R G B TOL | close-window | quit
                           X and Y are canvas units (1920 x 1080, origin at the bottom left);
                           exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
-                          6 an expect that does not hold
+                          6 an expect that does not hold, 7 the app quit before the end
   --tour DIR              open every scene in turn and write DIR/<scene>.png
   --monkey EVENTS         that many seeded random taps, drags and multi-finger presses, then a
                           report; exit code 1 on any error line or a scene stuck in for 60 s
@@ -34,6 +35,8 @@ const char* const kHelp = R"(Usage: bindlewick [options]
   --lang CODE             en, fr, de or es for this run (the stored language is kept)
   --start-scene NAME      open NAME instead of the home screen after start-up
   --fullscreen            start full screen (F11 toggles)
+  --kiosk                 child lock on for this run: full screen, and the close button,
+                          Alt+F4, Escape and F11 ask for a grown-up first
   --size WxH              window size in pixels (default 1280x720, headless 960x540)
   --camera DEVICE|test|none
                           the camera: a video device (/dev/video2 or video2), the moving
@@ -103,6 +106,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 o.startScene = need("a scene name");
             } else if (a == "--fullscreen") {
                 o.fullscreen = true;
+            } else if (a == "--kiosk") {
+                o.kiosk = true;
             } else if (a == "--size") {
                 std::string v = need("WxH");
                 auto x = v.find('x');
@@ -131,8 +136,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 Services servicesFor(const CommandLine& options, const std::filesystem::path& dataDir) {
-    return options.automated() ? makeHeadlessServices(dataDir, options.camera)
-                               : makeAppServices(dataDir, options.camera);
+    if (options.automated()) return makeHeadlessServices(dataDir, options.camera);
+    // --data-dir keeps photos beside everything else, as headless runs do.
+    return makeAppServices(
+        dataDir, options.camera,
+        options.dataDir ? dataDir / kHeadlessPicturesFolder : userPicturesFolder());
 }
 
 }  // namespace bw

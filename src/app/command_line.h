@@ -26,6 +26,8 @@ struct CommandLine {
     std::optional<std::string> lang;
     std::string startScene = "MainScene";
     bool fullscreen = false;
+    // The child lock on for this run (full screen; closing asks a grown-up).
+    bool kiosk = false;
     int width = 0;  // 0: 1280 x 720 with a window, 960 x 540 headless (software drawing)
     int height = 0;
     CameraChoice camera;
@@ -50,7 +52,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 int usageError(const std::string& why);
 
 // The device services of a run: the desktop's, or for automated runs the headless ones, which
-// record links and keep photos under dataDir.
+// record links and keep photos under dataDir. With --data-dir the desktop's photos go to
+// <dataDir>/Pictures too, else to the user's Pictures folder.
 Services servicesFor(const CommandLine& options, const std::filesystem::path& dataDir);
 
 }  // namespace bw

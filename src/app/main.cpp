@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/monkey_setup.h"
 #include "app/tour.h"
+#include "grownup/child_lock_control.h"
 #include "platform/asset_catalogue.h"
 #include "platform/assets.h"
 #include "platform/automation/monkey.h"
@@ -22,7 +23,9 @@
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_place.h"
 #include "platform/services.h"
+#include "platform/settings_store.h"
 #include "shell/app.h"
 
 namespace {
@@ -52,6 +55,31 @@ int reportMonkey(bw::Monkey& monkey, const bw::Engine& engine) {
     return report.exitCode();
 }
 
+// The window: as the last run left it (unless a size was asked for or the run is automated),
+// full screen when asked or while the child lock is on.
+bw::SdlPlatform::Options platformOptions(const bw::CommandLine& opt, bool sizeGiven,
+                                         const bw::SettingsStore& settings) {
+    bw::SdlPlatform::Options o;
+    o.headless = opt.headless;
+    o.noRender = opt.noRender;
+    o.width = opt.width;
+    o.height = opt.height;
+    const bool childLock = opt.kiosk || settings.getInt(bw::ChildLockControl::kSettingKey, 0) == 1;
+    o.fullscreen = opt.fullscreen || childLock;
+    if (!sizeGiven && !opt.automated()) o.place = bw::loadWindowPlace(settings);
+    return o;
+}
+
+// A script must reach its end: an app that quit before (a close request, a quit button) fails.
+int scriptEnd(const bw::ScriptRunner& script) {
+    if (script.finished()) return script.exitCode();
+    if (auto line = script.unfinishedLine()) {
+        bw::logError("script: the app quit before line " + std::to_string(*line));
+        return 7;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +96,8 @@ int main(int argc, char** argv) {
     }
     if (opt.tour) std::filesystem::create_directories(*opt.tour);
 
-    if (opt.width <= 0 || opt.height <= 0) {
+    const bool sizeGiven = opt.width > 0 && opt.height > 0;
+    if (!sizeGiven) {
         opt.width = opt.headless ? 960 : 1280;
         opt.height = opt.headless ? 540 : 720;
     }
@@ -84,11 +113,21 @@ int main(int argc, char** argv) {
     bw::Engine engine(std::make_unique<bw::Services>(bw::servicesFor(opt, dataDir)));
     if (opt.seed) engine.random().seed(*opt.seed);
     if (opt.fixedClock()) engine.clock().setFixedStep(bw::Clock::kFixedStep);
-    engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
+    const std::filesystem::path assetsDir = bw::findAssetsDir();
+    bw::logInfo("Assets from " + assetsDir.string() + ", data in " + dataDir.string());
+    engine.assets().setCatalogue(bw::AssetCatalogue::load(assetsDir));
 
-    bw::SdlPlatform platform(engine,
-                             {opt.headless, opt.fullscreen, opt.width, opt.height, opt.noRender});
-    bw::registerAllScenes(engine);
+    bw::SettingsStore& settings = *engine.services().settings;
+    bw::SdlPlatform platform(engine, platformOptions(opt, sizeGiven, settings));
+    if (!opt.headless && !platform.hasWindow()) {
+        std::fprintf(stderr,
+                     "bindlewick: no window could be opened%s; --headless runs without one\n",
+                     std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+                         ? ""
+                         : " (no display: DISPLAY and WAYLAND_DISPLAY are unset)");
+        return 1;
+    }
+    bw::registerAllScenes(engine, opt.kiosk);
     bw::AppOptions app;
     app.startScene = opt.startScene;
     app.language = opt.lang;
@@ -110,6 +149,7 @@ int main(int argc, char** argv) {
         script->setScreenshot(
             [&](const std::filesystem::path& f) { return platform.saveScreenshot(f); });
         script->setDrawFrame([&] { platform.drawFrame(); });
+        script->setCloseWindow([&] { platform.postCloseRequest(); });
     }
 
     int exitCode = 0;
@@ -120,10 +160,7 @@ int main(int argc, char** argv) {
         if (!platform.pumpEvents()) break;
         if (script) {
             script->tick(engine);
-            if (script->finished()) {
-                exitCode = script->exitCode();
-                break;
-            }
+            if (script->finished()) break;
         }
         if (monkey) {
             monkey->tick(engine);
@@ -144,9 +181,12 @@ int main(int argc, char** argv) {
         }
         if (opt.quitAfterFrames && frames >= *opt.quitAfterFrames) break;
     }
+    if (script) exitCode = scriptEnd(*script);
     if (monkey) {
         int code = reportMonkey(*monkey, engine);
         if (code != 0) exitCode = code;
     }
+    if (!opt.automated())
+        if (auto place = platform.windowedPlace()) bw::storeWindowPlace(settings, *place);
     return exitCode;
 }

@@ -10,6 +10,10 @@
 #ifndef BW_SOURCE_ASSETS
 #define BW_SOURCE_ASSETS "assets"
 #endif
+// Where an installed binary's assets are, from the folder it is in.
+#ifndef BW_INSTALLED_ASSETS
+#define BW_INSTALLED_ASSETS "../share/bindlewick"
+#endif
 
 namespace bw {
 namespace {
@@ -140,7 +144,9 @@ std::filesystem::path findAssetsDir() {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const std::filesystem::path dir = exe.parent_path();
-        for (const auto& candidate : {dir / ".." / "assets", dir / "assets"}) {
+        // An install tree first, so a copied tree runs on its own assets; then a build folder.
+        for (const auto& candidate :
+             {dir / BW_INSTALLED_ASSETS, dir / ".." / "assets", dir / "assets"}) {
             if (std::filesystem::is_regular_file(candidate / "catalogue.json", ec)) {
                 return candidate.lexically_normal();
             }

@@ -41,8 +41,9 @@ class AssetCatalogue {
     std::map<std::string, std::string> texts_;
 };
 
-// The assets folder: $BW_ASSETS if set; else <exe dir>/../assets or <exe dir>/assets when it holds
-// a catalogue.json; else the source tree's assets folder.
+// The assets folder: $BW_ASSETS if set; else the first of <exe dir>/../share/bindlewick (an
+// install tree, wherever it was copied), <exe dir>/../assets and <exe dir>/assets that holds a
+// catalogue.json; else the source tree's assets folder.
 std::filesystem::path findAssetsDir();
 
 // True for a non-empty relative path without ".." parts.

@@ -225,13 +225,20 @@ std::string preferredLanguage() {
 }
 
 Services makeDesktopServices(const std::filesystem::path& dataDir) {
+    return makeDesktopServices(dataDir, userPicturesFolder());
+}
+
+Services makeDesktopServices(const std::filesystem::path& dataDir,
+                             const std::filesystem::path& picturesFolder) {
     Services s;
     s.settings = std::make_unique<SettingsStore>(dataDir / kSettingsFileName);
     s.analytics = std::make_unique<FileAnalytics>(dataDir / kAnalyticsFileName);
     s.urls = std::make_unique<DesktopUrlOpener>();
-    s.permissions = std::make_unique<DesktopPermissions>();
+    // Storage is asked of the album the photos go to.
+    s.permissions =
+        std::make_unique<DesktopPermissions>(V4l2Nodes(), picturesFolder / kGalleryAlbum);
     s.cameras = std::make_unique<V4l2CameraService>();
-    s.gallery = std::make_unique<DesktopGallery>();
+    s.gallery = std::make_unique<DesktopGallery>(picturesFolder);
     s.review = std::make_unique<DesktopReviewClient>();
     s.device = std::make_unique<DesktopDeviceInfo>();
     return s;

@@ -119,8 +119,10 @@ class DesktopDeviceInfo : public DeviceInfo {
 };
 
 // The real desktop: the settings and analytics files in dataDir, SDL for addresses, libv4l2
-// cameras and the user's Pictures folder.
+// cameras and photos in picturesFolder (by default the user's Pictures folder).
 Services makeDesktopServices(const std::filesystem::path& dataDir);
+Services makeDesktopServices(const std::filesystem::path& dataDir,
+                             const std::filesystem::path& picturesFolder);
 
 // The user's data folder (SDL_GetPrefPath("Bindlewick", "Bindlewick")).
 std::filesystem::path defaultDataDir();

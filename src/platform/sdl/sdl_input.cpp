@@ -3,16 +3,36 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/sdl/sdl_window.h"  // output pixels of mouse and touch positions
 #include "platform/ui/input.h"
 
 namespace bw {
 
 namespace {
+
 constexpr int kMousePointer = -1;
+
+std::optional<WindowRequest> keyRequest(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return WindowRequest::Back;
+        case SDLK_F11:
+            return WindowRequest::ToggleFullscreen;
+        case SDLK_F4:
+            // What the window manager would make a close request of, when it leaves it to us.
+            if (key.mod & KMOD_ALT) return WindowRequest::Close;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
+
+}  // namespace
 
 bool SdlInput::pollEvents(Engine& engine) {
     SDL_Event event;
@@ -57,8 +77,14 @@ void SdlInput::handleEvent(Engine& engine, const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
+            // A signal, the session ending or the system closing the app: nobody to ask.
+            logInfo("Asked to quit by the system");
             engine.requestQuit();
             return;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0)
+                if (auto request = keyRequest(event.key.keysym)) engine.postWindowRequest(*request);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
@@ -103,6 +129,8 @@ void SdlInput::handleEvent(Engine& engine, const SDL_Event& event) {
             if (events) events->cancelPointers();
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                engine.postWindowRequest(WindowRequest::Close);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 fingers_.clear();
                 if (events) events->cancelPointers();

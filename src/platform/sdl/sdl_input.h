@@ -15,6 +15,8 @@ class Engine;
 // Turns SDL's mouse and touch events into pointers of the engine's EventSystem: the left mouse
 // button is pointer -1, fingers are 0, 1, 2... by the order they touch (a lifted finger's
 // number is given to the next one). The mouse events SDL makes up from touches are dropped.
+// The window's close button, Alt+F4, Escape (and Android's back) and F11 become window requests
+// of the engine (platform/window.h); a quit from the system quits at once.
 class SdlInput {
   public:
     // Pumps every waiting SDL event. False once the app should quit.

@@ -30,6 +30,7 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
     SdlVideo::Options video;
     video.width = options.width;
     video.height = options.height;
+    video.place = options.place;
     video.fullscreen = options.fullscreen;
     video.headless = options.headless;
     video.maxFps = options.headless || options.noRender ? 0 : 60;  // automation runs flat out
@@ -63,6 +64,18 @@ void SdlPlatform::waitWhileIdle() {
 
 bool SdlPlatform::pumpEvents() {
     return impl_->input.pollEvents(*impl_->engine);
+}
+
+bool SdlPlatform::hasWindow() const {
+    return impl_->video->hasWindow();
+}
+
+std::optional<WindowPlace> SdlPlatform::windowedPlace() const {
+    return impl_->video->windowedPlace();
+}
+
+void SdlPlatform::postCloseRequest() {
+    impl_->video->postCloseRequest();
 }
 
 bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {

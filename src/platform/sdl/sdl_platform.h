@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+#include "platform/sdl/window_place.h"
 
 namespace bw {
 
@@ -16,6 +19,8 @@ class SdlPlatform {
         bool fullscreen = false;
         int width = 1280;
         int height = 720;
+        // Where the window was last time, to open there again (shrunk to fit the display).
+        std::optional<WindowPlace> place;
         // Draw only the frames something reads (a screenshot, a dump, a screen capture);
         // everything else runs as before.
         bool noRender = false;
@@ -26,12 +31,18 @@ class SdlPlatform {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Handles pending window and input events; false once the user closed the app.
+    // Handles pending window and input events; false once the app should quit.
     bool pumpEvents();
     // While the picture has not changed for a while, sleeps until an event arrives, a timed
     // call or routine is due, or a short poll passes (for updates that watch the clock).
     // Returns at once with a fixed step or when frames are not drawn.
     void waitWhileIdle();
+    // Whether a window is up: false headless, and when there is no display to open one on.
+    bool hasWindow() const;
+    // The window's place out of full screen, to open there next time; nothing without a window.
+    std::optional<WindowPlace> windowedPlace() const;
+    // The window's close request, as the window manager sends it for the close button.
+    void postCloseRequest();
     bool saveScreenshot(const std::filesystem::path& file);
     // Draws the current frame now if it was not drawn (frames drawn only on demand).
     void drawFrame();

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/asset_catalogue.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_render_layout.h"
@@ -30,6 +33,8 @@ namespace {
 constexpr const char* kWindowTitle = "Bindlewick";
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 180;
+constexpr const char* kAppIconPicture = "pictures/shell/app_icon.svg";
+constexpr int kWindowIconSize = 64;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
@@ -56,8 +61,14 @@ bool onSoftwareGl(SDL_Renderer* renderer) {
 }  // namespace
 
 SdlVideo::SdlVideo(Engine& engine, Options options)
-    : engine_(&engine), options_(options), fullscreen_(options.fullscreen && !options.headless) {
+    : engine_(&engine), options_(options), fullscreen_(options.fullscreen) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The close button is a request the app may turn down (the child lock); SDL would make it
+    // a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The desktop matches the window with its launcher and icon by this name.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppIdentifier, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppIdentifier, 0);
     videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!videoInit_) {
         if (!options_.headless) {
@@ -79,13 +90,17 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       width, height, flags));
+        const WindowPlace place = openingPlace();
+        window_.reset(
+            SDL_CreateWindow(kWindowTitle, place.x, place.y, place.width, place.height, flags));
         if (!window_) {
             logError(std::string("Cannot open a window: ") + SDL_GetError());
             return;
         }
         SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
+        // Full screen leaves to this place.
+        windowed_ = place;
+        setWindowIcon();
         renderer_.reset(SDL_CreateRenderer(
             window_.get(), -1,
             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
@@ -134,14 +149,58 @@ bool SdlVideo::handleEvent(Engine& engine, const SDL_Event& event) {
     return video && video->pumpWindowEvent(event);
 }
 
+void SdlVideo::setWindowIcon() {
+    // The launcher's icon, for desktops that show the window's own (a run from the build).
+    const std::filesystem::path svg = findAssetsDir() / kAppIconPicture;
+    SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
+    if (!rw) return;
+    SdlSurfacePtr icon(IMG_LoadSizedSVG_RW(rw, kWindowIconSize, kWindowIconSize));
+    SDL_RWclose(rw);
+    if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
+}
+
+WindowPlace SdlVideo::openingPlace() const {
+    std::vector<DisplayArea> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    WindowPlace place = fitWindowPlace(options_.place, std::max(1, options_.width),
+                                       std::max(1, options_.height), displays);
+    place.width = std::max(kMinWindowWidth, place.width);
+    place.height = std::max(kMinWindowHeight, place.height);
+    return place;
+}
+
+void SdlVideo::noteWindowedPlace() {
+    if (!window_ || fullscreen_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    WindowPlace p;
+    SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
+    SDL_GetWindowSize(window_.get(), &p.width, &p.height);
+    if (p.width > 0 && p.height > 0) windowed_ = p;
+}
+
+std::optional<WindowPlace> SdlVideo::windowedPlace() const {
+    if (!window_) return std::nullopt;
+    return windowed_;
+}
+
 bool SdlVideo::pumpWindowEvent(const SDL_Event& e) {
     if (!renderer_) return false;
     switch (e.type) {
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                noteWindowedPlace();
+                return true;
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED ||
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                 refreshOutputSize();
+                noteWindowedPlace();
                 redraw_ = true;
                 return true;
             }
@@ -150,12 +209,6 @@ bool SdlVideo::pumpWindowEvent(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 redraw_ = true;
-                return true;
-            }
-            return false;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
-                toggleFullscreen();
                 return true;
             }
             return false;
@@ -351,14 +404,45 @@ void SdlVideo::setWindowSize(int width, int height) {
 }
 
 void SdlVideo::setFullscreen(bool fullscreen) {
-    if (!window_ || fullscreen == fullscreen_) return;
+    if (fullscreen == fullscreen_) return;
+    // Without a window only the wish is kept, so that a headless run reads as a real one.
+    if (!window_) {
+        if (options_.headless) fullscreen_ = fullscreen;
+        return;
+    }
+    if (fullscreen) noteWindowedPlace();
     if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
         0) {
         logWarning(std::string("Cannot change full screen: ") + SDL_GetError());
         return;
     }
     fullscreen_ = fullscreen;
+    applyKeyboardGrab();
     refreshOutputSize();
+    redraw_ = true;
+}
+
+void SdlVideo::setKeyboardGrab(bool on) {
+    keyboardGrab_ = on;
+    applyKeyboardGrab();
+}
+
+void SdlVideo::applyKeyboardGrab() {
+    if (window_)
+        SDL_SetWindowKeyboardGrab(window_.get(),
+                                  keyboardGrab_ && fullscreen_ ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlVideo::postCloseRequest() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.timestamp = SDL_GetTicks();
+    e.window.windowID = window_ ? SDL_GetWindowID(window_.get()) : 0;
+    if (SDL_PushEvent(&e) < 0) {
+        logWarning(std::string("Cannot queue the close request: ") + SDL_GetError());
+        engine_->postWindowRequest(WindowRequest::Close);
+    }
 }
 
 Vec2 SdlVideo::outputSize() const {

@@ -11,6 +11,8 @@
 #include "platform/picture.h"
 #include "platform/sdl/sdl_render_layout.h"
 #include "platform/sdl/sdl_render_textures.h"
+#include "platform/sdl/window_place.h"
+#include "platform/window.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,10 +32,13 @@ struct SdlRendererCloser {
 // The window and its renderer. A frame that looks like the last one is neither drawn nor
 // shown. Frames are drawn straight to the window; a read of the finished picture draws the
 // same frame again into an offscreen target (headless runs draw into their picture only).
-class SdlVideo : public Subsystem, public FrameReader {
+class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
   public:
     struct Options {
         int width = 1280, height = 720;
+        // Where the window was last time; width and height above are used when there is none.
+        // Either way the window is shrunk to fit the display it opens on.
+        std::optional<WindowPlace> place;
         bool fullscreen = false;
         // No window: the caller sets SDL_VIDEODRIVER=dummy; a software renderer draws into an
         // offscreen picture of width x height.
@@ -51,9 +56,11 @@ class SdlVideo : public Subsystem, public FrameReader {
 
     // False when the window or its renderer could not be made (logged); then nothing draws.
     bool isOpen() const { return renderer_ != nullptr; }
+    // Whether a real window is up (never headless).
+    bool hasWindow() const { return window_ != nullptr && renderer_ != nullptr; }
     bool headless() const { return options_.headless; }
 
-    // Window size changes, F11 and renderer resets. True when the event was one of those.
+    // Window size and place changes and renderer resets. True when the event was one of those.
     bool pumpWindowEvent(const SDL_Event& event);
     // For the event pump: hands the event to the engine's SdlVideo, if it has one.
     static bool handleEvent(Engine& engine, const SDL_Event& event);
@@ -76,9 +83,15 @@ class SdlVideo : public Subsystem, public FrameReader {
 
     // The window's size in window coordinates (not full screen); the frame follows at once.
     void setWindowSize(int width, int height);
-    void setFullscreen(bool fullscreen);
+    void setFullscreen(bool fullscreen) override;
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
-    bool fullscreen() const { return fullscreen_; }
+    bool fullscreen() const override { return fullscreen_; }
+    void setKeyboardGrab(bool on) override;
+    // The window's last place and size out of full screen, to open there next time; nothing
+    // without a window.
+    std::optional<WindowPlace> windowedPlace() const;
+    // Puts a close request in the event queue, as the window manager does for the close button.
+    void postCloseRequest();
 
     void setBackground(Color color) {
         background_ = color;
@@ -99,6 +112,10 @@ class SdlVideo : public Subsystem, public FrameReader {
 
   private:
     void refreshOutputSize();
+    WindowPlace openingPlace() const;
+    void setWindowIcon();
+    void noteWindowedPlace();
+    void applyKeyboardGrab();
     void makeFrameTarget();
     PixelBuffer readPixels(int x, int y, int width, int height);
     void drawScenes(Engine& engine);
@@ -111,6 +128,8 @@ class SdlVideo : public Subsystem, public FrameReader {
     Options options_;
     bool videoInit_ = false;
     bool fullscreen_ = false;
+    bool keyboardGrab_ = false;
+    std::optional<WindowPlace> windowed_;
     // Declared in the order they are made; released in reverse.
     std::unique_ptr<SDL_Window, SdlWindowCloser> window_;
     struct Offscreen;
