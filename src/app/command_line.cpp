@@ -23,7 +23,8 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                             drag-object FROM TO SECONDS | shot FILE.png | dump FILE.json
                             expect-scene NAME | expect OBJECT FIELD OP VALUE
                             expect-count NAME OP N | expect-file GLOB
-                            expect-pixel GLOB X Y R G B TOL | close-window | quit
+                            expect-pixel GLOB X Y R G B TOL | close-window
+                            expect-quit SECONDS | key NAME | quit
                           X and Y are canvas units (1920 x 1080, origin at the bottom left);
                           exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
                           6 an expect that does not hold, 7 the app quit before the end

@@ -22,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_place.h"
 #include "platform/services.h"
@@ -73,6 +74,7 @@ bw::SdlPlatform::Options platformOptions(const bw::CommandLine& opt, bool sizeGi
 // A script must reach its end: an app that quit before (a close request, a quit button) fails.
 int scriptEnd(const bw::ScriptRunner& script) {
     if (script.finished()) return script.exitCode();
+    if (script.quitExpected()) return 0;
     if (auto line = script.unfinishedLine()) {
         bw::logError("script: the app quit before line " + std::to_string(*line));
         return 7;
@@ -150,6 +152,7 @@ int main(int argc, char** argv) {
             [&](const std::filesystem::path& f) { return platform.saveScreenshot(f); });
         script->setDrawFrame([&] { platform.drawFrame(); });
         script->setCloseWindow([&] { platform.postCloseRequest(); });
+        script->setPressKey([](const std::string& key) { return bw::postKeyPress(key); });
     }
 
     int exitCode = 0;

@@ -46,6 +46,8 @@ constexpr Syntax kSyntax[] = {
     {"expect-file", "r", "expect-file GLOB"},
     {"expect-pixel", "wnnnnnn", "expect-pixel GLOB X Y R G B TOL"},
     {"close-window", "", "close-window"},
+    {"expect-quit", "n", "expect-quit SECONDS"},
+    {"key", "r", "key NAME"},
 };
 
 std::string trimmed(std::string s) {
@@ -177,6 +179,12 @@ std::optional<int> ScriptRunner::unfinishedLine() const {
     return std::nullopt;
 }
 
+bool ScriptRunner::quitExpected() const {
+    if (finished_) return false;
+    if (quitLine_) return true;
+    return !busy() && next_ < commands_.size() && commands_[next_].verb == "expect-quit";
+}
+
 bool ScriptRunner::busy() const {
     return waitUntil_ >= 0.0 || holdUntil_ >= 0.0 || releasePending_ || dragFrames_ > 0;
 }
@@ -213,6 +221,10 @@ void ScriptRunner::tick(Engine& engine) {
     if (waitUntil_ >= 0.0) {
         if (now + 1e-6 < waitUntil_) return;
         waitUntil_ = -1.0;
+        if (quitLine_) {
+            return fail(6, "line " + std::to_string(*quitLine_) +
+                               ": the app was still running at the end of expect-quit");
+        }
     }
     // Commands that take no frame run back to back.
     while (next_ < commands_.size() && !finished_) {
@@ -220,7 +232,7 @@ void ScriptRunner::tick(Engine& engine) {
         begin(engine, c);
         if (busy()) return;
         if (c.verb == "press" || c.verb == "move" || c.verb == "release" ||
-            c.verb == "close-window")
+            c.verb == "close-window" || c.verb == "key")
             return;
     }
     if (next_ >= commands_.size()) finished_ = true;
@@ -240,8 +252,14 @@ void ScriptRunner::begin(Engine& engine, const Command& c) {
     } else if (c.verb == "close-window") {
         if (!closeWindow_) return fail(2, "line " + std::to_string(c.line) + ": no window");
         closeWindow_();
+    } else if (c.verb == "key") {
+        if (!pressKey_ || !pressKey_(c.text))
+            return fail(2, "line " + std::to_string(c.line) + ": no key " + c.text);
     } else if (c.verb == "wait") {
         waitUntil_ = engine.clock().time() + c.numbers[0];
+    } else if (c.verb == "expect-quit") {
+        waitUntil_ = engine.clock().time() + c.numbers[0];
+        quitLine_ = c.line;
     } else if (c.verb == "shot" || c.verb == "dump") {
         writeFile(engine, c);
     } else if (c.verb.rfind("expect", 0) == 0) {

@@ -39,12 +39,19 @@ class ScriptRunner {
     void setDrawFrame(std::function<void()> draw) { drawFrame_ = std::move(draw); }
     // What close-window does: the window's close request, as the window manager sends it.
     void setCloseWindow(std::function<void()> close) { closeWindow_ = std::move(close); }
+    // What key does: a key press as the keyboard sends it; false for a key that does not exist.
+    void setPressKey(std::function<bool(const std::string&)> press) {
+        pressKey_ = std::move(press);
+    }
 
     // Feeds the next input of the script; call once before each frame.
     void tick(Engine& engine);
     bool finished() const { return finished_; }
     // The line of the command running or next to run, while the script is not over.
     std::optional<int> unfinishedLine() const;
+    // True while expect-quit waits, or is the next command: the app quitting now is what the
+    // script asked for.
+    bool quitExpected() const;
     int exitCode() const { return exitCode_; }
 
   private:
@@ -64,8 +71,10 @@ class ScriptRunner {
     Screenshot shot_;
     std::function<void()> drawFrame_;
     std::function<void()> closeWindow_;
+    std::function<bool(const std::string&)> pressKey_;
     // the command in progress
     double waitUntil_ = -1.0;
+    std::optional<int> quitLine_;  // the line of a running expect-quit
     double holdUntil_ = -1.0;
     int dragFrame_ = 0;
     int dragFrames_ = 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -33,6 +35,34 @@ std::optional<WindowRequest> keyRequest(const SDL_Keysym& key) {
 }
 
 }  // namespace
+
+bool postKeyPress(const std::string& name) {
+    std::string rest = name;
+    Uint16 mod = KMOD_NONE;
+    for (auto [prefix, bit] : {std::pair{"Alt+", KMOD_LALT}, std::pair{"Ctrl+", KMOD_LCTRL},
+                               std::pair{"Shift+", KMOD_LSHIFT}}) {
+        const std::string p = prefix;
+        if (rest.rfind(p, 0) == 0) {
+            mod |= bit;
+            rest = rest.substr(p.size());
+        }
+    }
+    const SDL_Keycode key = SDL_GetKeyFromName(rest.c_str());
+    if (key == SDLK_UNKNOWN) return false;
+    SDL_Event e{};
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = mod;
+    e.key.timestamp = SDL_GetTicks();
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    bool queued = SDL_PushEvent(&e) >= 0;
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    queued = SDL_PushEvent(&e) >= 0 && queued;
+    if (!queued) logWarning(std::string("Cannot queue the key ") + name + ": " + SDL_GetError());
+    return true;
+}
 
 bool SdlInput::pollEvents(Engine& engine) {
     SDL_Event event;

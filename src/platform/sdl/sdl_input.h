@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -42,5 +43,10 @@ class SdlInput {
     std::vector<Finger> fingers_;
     std::function<void(const SDL_Event&)> windowHandler_;
 };
+
+// Queues a press and release of a key as the keyboard would: an SDL key name ("Escape", "F11",
+// "Return") after any of the modifiers "Alt+", "Ctrl+", "Shift+". False for a name SDL does
+// not know.
+bool postKeyPress(const std::string& name);
 
 }  // namespace bw
