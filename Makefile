@@ -8,11 +8,13 @@ FUZZ_SECONDS ?= 300
 ARGS ?=
 # An older bindlewick for bench/headless.sh to compare with, if any.
 BENCH_BASELINE ?=
+PREFIX ?= /usr/local
 # Warnings are errors in every build made here, as in CI.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-.PHONY: run test test-fast test-asan test-tsan test-fuzz test-endurance fuzz endurance build bench deps format clean
+.PHONY: run test test-fast test-asan test-tsan test-fuzz test-endurance fuzz endurance build bench deps format clean \
+        install package
 
 deps:
 	@tools/deps.sh
@@ -60,6 +62,14 @@ endurance:
 
 test-endurance:
 	ENDURANCE_CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/endurance.sh 20000 10 $(JOBS) $(ASAN_BUILD)
+
+# The app, its assets, launcher, icons and AppStream metadata under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The Google Benchmark programs, then every timing script with its pairs and ratios.
 bench: build

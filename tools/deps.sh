@@ -9,7 +9,11 @@ packages=(cmake g++ make pkg-config
           libbox2d-dev nlohmann-json3-dev libv4l-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           # benchmarks and window runs without a display: a virtual X server with Mesa's GL
-          xvfb xauth libgl1-mesa-dri time)
+          xvfb xauth libgl1-mesa-dri time
+          # the install test validates the launcher and the AppStream metadata
+          desktop-file-utils appstream
+          # cpack -G DEB reads the package's dependencies with dpkg-shlibdeps
+          dpkg-dev fakeroot)
 # The fuzz targets alone need clang with its libFuzzer runtime: `tools/deps.sh fuzz`.
 [ "${1:-}" = fuzz ] && packages=(clang cmake make pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
