@@ -56,6 +56,24 @@ int reportMonkey(bw::Monkey& monkey, const bw::Engine& engine) {
     return report.exitCode();
 }
 
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Why a window cannot open, when plainly no display is there: no X server or Wayland
+// compositor named or at its usual socket, and no video driver asked for by name.
+std::optional<std::string> missingDisplay() {
+    if (envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    std::error_code ec;
+    if (envSet("XDG_RUNTIME_DIR") &&
+        std::filesystem::exists(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0",
+                                ec))
+        return std::nullopt;
+    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+}
+
 // The window: as the last run left it (unless a size was asked for or the run is automated),
 // full screen when asked or while the child lock is on.
 bw::SdlPlatform::Options platformOptions(const bw::CommandLine& opt, bool sizeGiven,
@@ -103,6 +121,11 @@ int main(int argc, char** argv) {
         opt.width = opt.headless ? 960 : 1280;
         opt.height = opt.headless ? 540 : 720;
     }
+    if (!opt.headless)
+        if (auto why = missingDisplay()) {
+            std::fprintf(stderr, "bindlewick: %s; --headless runs without one\n", why->c_str());
+            return 1;
+        }
     if (opt.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -123,10 +146,7 @@ int main(int argc, char** argv) {
     bw::SdlPlatform platform(engine, platformOptions(opt, sizeGiven, settings));
     if (!opt.headless && !platform.hasWindow()) {
         std::fprintf(stderr,
-                     "bindlewick: no window could be opened%s; --headless runs without one\n",
-                     std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
-                         ? ""
-                         : " (no display: DISPLAY and WAYLAND_DISPLAY are unset)");
+                     "bindlewick: no window could be opened; --headless runs without one\n");
         return 1;
     }
     bw::registerAllScenes(engine, opt.kiosk);

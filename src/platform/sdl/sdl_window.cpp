@@ -78,6 +78,12 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
         logWarning(std::string("No video driver, drawing offscreen only: ") + SDL_GetError());
     }
     IMG_Init(IMG_INIT_PNG);
+    if (!options_.headless && videoInit_ && !visibleDriver()) {
+        // With no display to reach SDL falls back to drawing nowhere; nobody would see the app.
+        logError(std::string("No display could be reached; the ") + SDL_GetCurrentVideoDriver() +
+                 " video driver shows nothing");
+        return;
+    }
 
     const int width = std::max(1, options_.width);
     const int height = std::max(1, options_.height);
@@ -147,6 +153,16 @@ SdlVideo::~SdlVideo() {
 bool SdlVideo::handleEvent(Engine& engine, const SDL_Event& event) {
     auto* video = engine.subsystem<SdlVideo>();
     return video && video->pumpWindowEvent(event);
+}
+
+bool SdlVideo::visibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    // Asked for by name: whoever did knows where the frames go.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
 }
 
 void SdlVideo::setWindowIcon() {

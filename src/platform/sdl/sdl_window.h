@@ -113,6 +113,9 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
   private:
     void refreshOutputSize();
     WindowPlace openingPlace() const;
+    // False for the drivers that show nothing (offscreen, dummy) unless SDL_VIDEODRIVER names
+    // them.
+    static bool visibleDriver();
     void setWindowIcon();
     void noteWindowedPlace();
     void applyKeyboardGrab();
