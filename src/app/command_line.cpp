@@ -24,7 +24,7 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                             expect-scene NAME | expect OBJECT FIELD OP VALUE
                             expect-count NAME OP N | expect-file GLOB
                             expect-pixel GLOB X Y R G B TOL | close-window
-                            expect-quit SECONDS | key NAME | quit
+                            expect-onscreen OBJECT | expect-quit SECONDS | key NAME | quit
                           X and Y are canvas units (1920 x 1080, origin at the bottom left);
                           exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
                           6 an expect that does not hold, 7 the app quit before the end

@@ -118,6 +118,24 @@ std::optional<std::string> checkCount(const nlohmann::json& dump, const std::str
            " active objects named " + name + ", actual " + actual;
 }
 
+std::optional<std::string> checkOnScreen(const nlohmann::json& dump, const std::string& object,
+                                         std::array<double, 2> lo, std::array<double, 2> hi) {
+    constexpr double kSlack = 0.5;
+    const nlohmann::json* entry = findInDump(dump, object);
+    if (!entry) return "no object " + object;
+    if (!entry->value("active", false)) return object + " is not active";
+    const double x = dumpNumber(*entry, "x").value_or(0.0);
+    const double y = dumpNumber(*entry, "y").value_or(0.0);
+    const double right = x + dumpNumber(*entry, "w").value_or(0.0);
+    const double top = y + dumpNumber(*entry, "h").value_or(0.0);
+    if (x >= lo[0] - kSlack && y >= lo[1] - kSlack && right <= hi[0] + kSlack &&
+        top <= hi[1] + kSlack)
+        return std::nullopt;
+    return object + " reaches from " + numberText(x) + ", " + numberText(y) + " to " +
+           numberText(right) + ", " + numberText(top) + "; the screen from " + numberText(lo[0]) +
+           ", " + numberText(lo[1]) + " to " + numberText(hi[0]) + ", " + numberText(hi[1]);
+}
+
 bool hasWildcards(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }

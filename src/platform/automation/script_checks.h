@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ std::optional<std::string> checkObject(const nlohmann::json& dump, const std::st
                                        const std::string& value);
 std::optional<std::string> checkCount(const nlohmann::json& dump, const std::string& name,
                                       CompareOp op, double count);
+// The object is active and its rectangle lies on the screen, whose corners in canvas units are
+// lo (bottom left) and hi (top right), within half a unit.
+std::optional<std::string> checkOnScreen(const nlohmann::json& dump, const std::string& object,
+                                         std::array<double, 2> lo, std::array<double, 2> hi);
 
 // Files matching a pattern whose last part may hold * and ?, sorted by name. A pattern with
 // wildcards in a folder part matches nothing (the parser refuses it).

@@ -48,6 +48,7 @@ constexpr Syntax kSyntax[] = {
     {"close-window", "", "close-window"},
     {"expect-quit", "n", "expect-quit SECONDS"},
     {"key", "r", "key NAME"},
+    {"expect-onscreen", "r", "expect-onscreen OBJECT"},
 };
 
 std::string trimmed(std::string s) {
@@ -340,6 +341,11 @@ void ScriptRunner::runCheck(Engine& engine, const Command& c) {
     } else if (c.verb == "expect-file") {
         if (findFiles(c.text).empty())
             check(c, "expected a file matching " + c.text + ", found none");
+    } else if (c.verb == "expect-onscreen") {
+        const Vec2 size = engine.screenSize();
+        const Vec2 lo = engine.screenToWorld({0.0f, size.y});
+        const Vec2 hi = engine.screenToWorld({size.x, 0.0f});
+        check(c, checkOnScreen(dumpScene(engine), c.text, {lo.x, lo.y}, {hi.x, hi.y}));
     } else if (c.verb == "expect-pixel") {
         auto n = [&](std::size_t i) { return static_cast<int>(c.numbers[i]); };
         check(c, checkPixel(engine, c.words[0], {n(0), n(1), n(2), n(3), n(4), n(5)}));
