@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,9 +87,62 @@ TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
     ParsedCommandLine test = parseCommandLine({"--camera", "test"});
     EXPECT_EQ(servicesFor(*test.options, data.path()).cameras->devices(), testCamera);
 
+    ParsedCommandLine kiosk = parseCommandLine({"--kiosk"});
+    ASSERT_TRUE(kiosk.options);
+    EXPECT_TRUE(kiosk.options->kiosk);
+    EXPECT_FALSE(kiosk.options->automated());
+
     ParsedCommandLine help = parseCommandLine({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
+}
+
+// Sets an environment variable for the test's length.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(CommandLine, DataInTheUsersFoldersOrAllUnderDataDir) {
+    testing::TempDir home;
+    ScopedEnv data("XDG_DATA_HOME", (home.path() / "share").string());
+    ScopedEnv pictures("XDG_PICTURES_DIR", (home.path() / "Bilder").string());
+    EXPECT_EQ(defaultDataDir(), home.path() / "share" / "Bindlewick" / "Bindlewick");
+    EXPECT_TRUE(std::filesystem::is_directory(defaultDataDir()));
+
+    ParsedCommandLine plain = parseCommandLine({});
+    ASSERT_TRUE(plain.options);
+    Services user = servicesFor(*plain.options, defaultDataDir());
+    auto photo = user.gallery->savePng(kGalleryAlbum, "photo.png", PixelBuffer(2, 2));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->parent_path(), home.path() / "Bilder" / kGalleryAlbum);
+    EXPECT_EQ(user.settings->file().parent_path(), defaultDataDir());
+
+    testing::TempDir chosen;
+    ParsedCommandLine own = parseCommandLine({"--data-dir", chosen.path().string()});
+    ASSERT_TRUE(own.options);
+    Services mine = servicesFor(*own.options, chosen.path());
+    photo = mine.gallery->savePng(kGalleryAlbum, "photo.png", PixelBuffer(2, 2));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->parent_path(), chosen.path() / kHeadlessPicturesFolder / kGalleryAlbum);
+    EXPECT_EQ(mine.settings->file().parent_path(), chosen.path());
+    // Storage is asked of the album the photos go to.
+    EXPECT_TRUE(mine.permissions->hasPermission(permission::kWriteExternalStorage));
 }
 
 }  // namespace

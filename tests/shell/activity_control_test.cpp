@@ -84,6 +84,33 @@ TEST_F(ActivityTest, HomeWaitsHalfASecondCleansUpRestoresMusicReportsAndLoadsHom
     EXPECT_EQ(music().clip(), bgm().mainMusicClip);
 }
 
+TEST_F(ActivityTest, EscapeIsTheHomeButtonUnlessSomethingCoversIt) {
+    bootToHome();
+    TestActivity& activity = openActivity();
+    GameObject& cover = activity.gameObject().addChild("Cover");
+    ui::fillParent(cover);
+    cover.addComponent<Image>();
+    stepFrames(1);
+    analytics().clearEvents();
+
+    // As a finger there: the cover takes it, so Escape does nothing either.
+    engine().postWindowRequest(WindowRequest::Back);
+    stepSeconds(1.0);
+    EXPECT_EQ(engine().activeSceneName(), "TestActivity");
+    EXPECT_EQ(levelEnds("Music"), 0);
+
+    cover.setActive(false);
+    engine().postWindowRequest(WindowRequest::Back);
+    waitForScene("MainScene");
+    EXPECT_EQ(TestActivity::cleared, 1);
+    EXPECT_EQ(levelEnds("Music"), 1);
+    // On the home screen there is no home button: Escape stays there.
+    engine().postWindowRequest(WindowRequest::Back);
+    stepSeconds(1.0);
+    EXPECT_EQ(engine().activeSceneName(), "MainScene");
+    EXPECT_FALSE(engine().quitRequested());
+}
+
 TEST_F(ActivityTest, TwoQuickTapsGoHomeOnceAndTwoSameFrameCallsReportTwice) {
     bootToHome();
     openActivity();

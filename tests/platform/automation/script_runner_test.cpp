@@ -66,6 +66,10 @@ TEST(ScriptParse, RefusesBadLinesNamingTheLine) {
          "line 1: expect-count takes expect-count NAME OP N (1e30 is out"},
         {"drag 1 2 3 4 1e300\n", "line 1: drag takes drag X1 Y1 X2 Y2 SECONDS (1e300 is out"},
         {"tap -2e7 5\n", "line 1: tap takes tap X Y (-2e7 is out of range)"},
+        {"close-window now\n", "line 1: close-window takes close-window (now is one word"},
+        {"expect-quit soon\n", "line 1: expect-quit takes expect-quit SECONDS (soon is not"},
+        {"key\n", "line 1: key takes key NAME"},
+        {"expect-onscreen\n", "line 1: expect-onscreen takes expect-onscreen OBJECT"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -81,7 +85,8 @@ TEST(ScriptParse, TakesEveryVerb) {
         "dump a b.json\nexpect-scene MainScene\nexpect Title text = Hello there\n"
         "expect Title text = \"\"\nexpect A cx <= 3.5\nexpect A on != true\n"
         "expect-count Note >= 2\nexpect-file shots/a?*.png\n"
-        "expect-pixel shots/*.png 1 2 255 0 0 8\n  # indented comment\nquit\n";
+        "expect-pixel shots/*.png 1 2 255 0 0 8\nclose-window\nkey Alt+F4\n"
+        "expect-onscreen Canvas/Panel\nexpect-quit 1\n  # indented comment\nquit\n";
     std::string error;
     EXPECT_TRUE(ScriptRunner::parse(script, &error)) << error;
 }
@@ -181,6 +186,72 @@ TEST_F(ScriptTest, ExpectFileAndPixelReadWhatWasWritten) {
     EXPECT_EQ(run("expect-pixel " + shots + "/*.png 0 0 0 0 0 0\n"), 0) << lastError();
     EXPECT_EQ(run("expect-pixel " + shots + "/b_*.png 8 0 0 0 0 255\n"), 6);
     EXPECT_NE(lastError().find("the picture is 8 x 4"), std::string::npos) << lastError();
+}
+
+TEST_F(ScriptTest, ExpectOnScreenWantsAllOfTheRectangleShowing) {
+    buildFieldScene();
+    EXPECT_EQ(run("expect-onscreen Panel\nexpect-onscreen Canvas/On/Twin\n"), 0) << lastError();
+    engine().find("Panel")->setAnchoredPosition({1850.0f, 100.0f});
+    EXPECT_EQ(run("expect-onscreen Panel\n"), 6);
+    EXPECT_NE(lastError().find("Panel reaches from"), std::string::npos) << lastError();
+    EXPECT_NE(lastError().find("the screen from 0, 0 to 1920, 1080"), std::string::npos)
+        << lastError();
+    EXPECT_EQ(run("expect-onscreen Canvas/Off/Twin\n"), 6);
+    EXPECT_NE(lastError().find("is not active"), std::string::npos) << lastError();
+    EXPECT_EQ(run("expect-onscreen Nobody\n"), 6);
+}
+
+TEST_F(ScriptTest, WindowVerbsGoThroughWhatTheAppGaveAndFailWithoutIt) {
+    buildFieldScene();
+    EXPECT_EQ(run("close-window\n"), 2);
+    EXPECT_NE(lastError().find("line 1: no window"), std::string::npos) << lastError();
+    EXPECT_EQ(run("key Escape\n"), 2);
+
+    std::string error;
+    auto runner = ScriptRunner::parse("close-window\nkey Escape\nkey Nonsense\n", &error);
+    ASSERT_TRUE(runner) << error;
+    int closes = 0;
+    std::vector<std::string> keys;
+    runner->setCloseWindow([&] { ++closes; });
+    runner->setPressKey([&](const std::string& key) {
+        keys.push_back(key);
+        return key != "Nonsense";
+    });
+    // Each takes a frame of its own, so the app sees the request before the next line.
+    runner->tick(engine());
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(keys.empty());
+    engine().step();
+    runner->tick(engine());
+    EXPECT_EQ(keys, std::vector<std::string>{"Escape"});
+    for (int i = 0; i < 3 && !runner->finished(); ++i) {
+        engine().step();
+        runner->tick(engine());
+    }
+    EXPECT_EQ(runner->exitCode(), 2);
+    EXPECT_NE(lastError().find("line 3: no key Nonsense"), std::string::npos) << lastError();
+}
+
+TEST_F(ScriptTest, ExpectQuitHoldsOnlyWhenTheAppQuitsInTime) {
+    buildFieldScene();
+    // Still running when the time is up.
+    EXPECT_EQ(run("expect-quit 0.5\n"), 6);
+    EXPECT_NE(lastError().find("still running at the end of expect-quit"), std::string::npos)
+        << lastError();
+
+    std::string error;
+    auto runner = ScriptRunner::parse("wait 0.2\nexpect-quit 1\nwait 5\n", &error);
+    ASSERT_TRUE(runner) << error;
+    // Quitting during the wait before it is not what was asked for.
+    runner->tick(engine());
+    EXPECT_FALSE(runner->quitExpected());
+    for (int i = 0; i < 30; ++i) {
+        engine().step();
+        runner->tick(engine());
+    }
+    EXPECT_TRUE(runner->quitExpected());
+    EXPECT_FALSE(runner->finished());
+    EXPECT_EQ(runner->unfinishedLine(), 2);
 }
 
 // Follows the pointer while it is dragged, as a note or a toy does.
