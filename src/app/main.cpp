@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
         int code = reportMonkey(*monkey, engine);
         if (code != 0) exitCode = code;
     }
-    if (!opt.automated())
+    // A run of a size asked for is a one-off: the next one opens where the others left it.
+    if (!opt.automated() && !sizeGiven)
         if (auto place = platform.windowedPlace()) bw::storeWindowPlace(settings, *place);
     return exitCode;
 }
