@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ class Taker : public ComponentOf<Taker>, public WindowRequestListener {
         heard.push_back(gameObject().name() + " " + toString(request));
         return takes;
     }
+};
+
+class Thrower : public ComponentOf<Thrower>, public WindowRequestListener {
+  public:
+    bool onWindowRequest(WindowRequest) override { throw std::runtime_error("broken"); }
 };
 
 class FakeWindow : public Subsystem, public AppWindow {
@@ -77,6 +83,16 @@ TEST_F(WindowRequestTest, UntakenACloseQuitsAndF11TogglesTheWindow) {
     post(WindowRequest::Close);
     EXPECT_TRUE(engine().quitRequested());
     EXPECT_EQ(heard.size(), 8u);  // two listeners heard each of the four
+}
+
+TEST_F(WindowRequestTest, OneThatThrowsIsLoggedAndKeepsTheCloseFromQuitting) {
+    overlay->gameObject().addComponent<Thrower>();
+    post(WindowRequest::Close);
+    EXPECT_FALSE(engine().quitRequested());
+    EXPECT_TRUE(logs().contains("broken"));
+    // The frames go on past it; nobody after it hears what it took.
+    post(WindowRequest::Back);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Overlay close", "Overlay back"}));
 }
 
 }  // namespace
