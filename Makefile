@@ -65,7 +65,7 @@ test-endurance:
 
 # The app, its assets, launcher, icons and AppStream metadata under PREFIX.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package in $(BUILD)/.
 package: build
