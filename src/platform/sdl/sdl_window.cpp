@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,22 @@ bool onSoftwareGl(SDL_Renderer* renderer) {
            text.find("softpipe") != std::string::npos || text.find("swrast") != std::string::npos;
 }
 
+// Whether OpenGL can only run on the processor, told without making a GL context (which costs
+// tens of milliseconds): Mesa is told to, or there is no graphics device for it to drive.
+bool glCanOnlyBeSoftware() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::strcmp(forced, "0") != 0 && std::strcmp(forced, "false") != 0)
+        return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(Engine& engine, Options options)
@@ -107,20 +125,22 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
         // Full screen leaves to this place.
         windowed_ = place;
         setWindowIcon();
-        renderer_.reset(SDL_CreateRenderer(
-            window_.get(), -1,
-            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-        if (!renderer_) {
-            logWarning(std::string("No accelerated renderer, drawing in software: ") +
-                       SDL_GetError());
-            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-        } else if (onSoftwareGl(renderer_.get())) {
+        const bool softwareGl = glCanOnlyBeSoftware();
+        if (!softwareGl)
+            renderer_.reset(SDL_CreateRenderer(
+                window_.get(), -1,
+                SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+        if (softwareGl || (renderer_ && onSoftwareGl(renderer_.get()))) {
             // GL drawn by the processor costs several times what SDL's own software renderer
             // does for the same frame (and compiles a shader for every new kind of draw).
             logInfo("OpenGL runs in software here; drawing with SDL's software renderer");
             renderer_.reset();
             // Frames straight to the window, not through a GL texture of their own.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        } else if (!renderer_) {
+            logWarning(std::string("No accelerated renderer, drawing in software: ") +
+                       SDL_GetError());
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
     }
