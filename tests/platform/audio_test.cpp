@@ -1,9 +1,11 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -354,6 +356,42 @@ TEST_F(AudioSilentTest, NoDeviceLogsOnceAndStillReadsLengths) {
     EXPECT_TRUE(fallback.open());
     EXPECT_EQ(fallback.driver(), "dummy");
     EXPECT_EQ(logs().count("running silent"), 1);
+}
+
+TEST_F(AudioSilentTest, SoundsAskedForWhileTheDeviceOpensStartOnceItIsUp) {
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    SdlAudioBackend backend({"dummy", false, true, [held] { held.wait(); }});
+    EXPECT_TRUE(backend.open());
+    auto file = dataDir() / "tap.wav";
+    writeWav(file, 0.5);
+    auto tap = backend.loadClip(file, "tap", ClipMode::Auto);
+    auto song = backend.loadClip(kOgg, "song", ClipMode::Stream);
+    ASSERT_TRUE(tap && song);
+    EXPECT_NEAR(tap->length(), 0.5, 1e-4);
+    EXPECT_TRUE(song->streamed());
+
+    VoiceId loop = backend.playChannel(*tap, true, 1.0f);
+    VoiceId dropped = backend.playChannel(*tap, true, 1.0f);
+    VoiceId music = backend.playMusic(*song, true, 0.5f);
+    backend.stop(dropped);
+    backend.pause(music);
+    EXPECT_TRUE(loop && dropped && music);
+    EXPECT_TRUE(backend.isPlaying(loop));
+    EXPECT_FALSE(backend.isPlaying(dropped));
+    backend.update();
+
+    release.set_value();
+    EXPECT_TRUE(backend.isOpen());
+    backend.update();
+    EXPECT_TRUE(backend.isPlaying(loop));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    backend.resume(music);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    backend.stop(loop);
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(AudioSilentTest, SourcesKeepTheirStateWithoutAnyDevice) {

@@ -140,18 +140,21 @@ struct SdlAudioBackend::Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() {
+        if (!opened) return;
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    bool opened = false;  // set by the opener before anyone else reads it
 };
 
 namespace {
 
-class SdlClip : public AudioClip {
+class SdlClip : public AudioClip, public std::enable_shared_from_this<SdlClip> {
   public:
     SdlClip(std::string name, std::filesystem::path file, double length,
-            std::shared_ptr<SdlAudioBackend::Session> session, ChunkPtr chunk, MusicPtr music)
-        : AudioClip(std::move(name), std::move(file), length, music != nullptr),
+            std::shared_ptr<SdlAudioBackend::Session> session, ChunkPtr chunk, MusicPtr music,
+            bool streamed = false)
+        : AudioClip(std::move(name), std::move(file), length, streamed || music != nullptr),
           session_(std::move(session)),
           chunk_(std::move(chunk)),
           music_(std::move(music)) {}
@@ -167,8 +170,18 @@ class SdlClip : public AudioClip {
         return clip;
     }
 
+    // A stream asked for while the device is still opening: opened when first played.
+    static std::shared_ptr<SdlClip> deferredMusic(
+        std::string name, std::filesystem::path file, double length,
+        std::shared_ptr<SdlAudioBackend::Session> session) {
+        auto clip = std::make_shared<SdlClip>(std::move(name), std::move(file), length,
+                                              std::move(session), nullptr, nullptr, true);
+        clip->deferred_ = true;
+        return clip;
+    }
+
     Mix_Chunk* chunk() const {
-        if (deferred_) {
+        if (deferred_ && !streamed()) {
             deferred_ = false;
             chunk_.reset(Mix_LoadWAV(file().string().c_str()));
             if (!chunk_)
@@ -176,12 +189,19 @@ class SdlClip : public AudioClip {
         }
         return chunk_.get();
     }
-    Mix_Music* music() const { return music_.get(); }
+    Mix_Music* music() const {
+        if (deferred_ && streamed()) {
+            deferred_ = false;
+            music_.reset(Mix_LoadMUS(file().string().c_str()));
+            if (!music_) logDebug("Sound: cannot open " + file().string() + ": " + Mix_GetError());
+        }
+        return music_.get();
+    }
 
   private:
     std::shared_ptr<SdlAudioBackend::Session> session_;  // declared first: freed last
     mutable ChunkPtr chunk_;
-    MusicPtr music_;
+    mutable MusicPtr music_;
     mutable bool deferred_ = false;
 };
 
@@ -202,6 +222,7 @@ SdlAudioBackend::SdlAudioBackend(SdlAudioOptions options)
     : options_(std::move(options)), mainThread_(SDL_ThreadID()) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
+    waitOpened();
     if (!open_) return;
     Mix_ChannelFinished(nullptr);
     Mix_HookMusicFinished(nullptr);
@@ -240,6 +261,46 @@ bool SdlAudioBackend::tryOpen(const std::string& driver, std::string* error) {
 }
 
 bool SdlAudioBackend::open() {
+    if (!options_.openInBackground) return openNow();
+    if (started_ || open_) return true;
+    started_ = true;
+    // SDL's hints have no lock: the opener's driver hint is made here, so that over there
+    // only its value changes while this thread reads other hints.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    {
+        // Made now, so that clips asked for meanwhile can wait for the device with it.
+        std::lock_guard lock(sessionMutex_);
+        session_ = std::make_shared<Session>();
+    }
+    opening_.store(true, std::memory_order_release);
+    opener_ = std::thread([this] {
+        if (options_.beforeOpening) options_.beforeOpening();
+        openNow();
+        SDL_TLSCleanup();  // SDL's per-thread error text, for a thread SDL did not start
+        opening_.store(false, std::memory_order_release);
+    });
+    return true;
+}
+
+void SdlAudioBackend::waitOpened() const {
+    if (!started_) return;
+    std::call_once(joined_, [this] {
+        if (opener_.joinable()) opener_.join();
+    });
+}
+
+bool SdlAudioBackend::isOpen() const {
+    waitOpened();
+    return open_;
+}
+
+const std::string& SdlAudioBackend::driver() const {
+    waitOpened();
+    return driverName_;
+}
+
+bool SdlAudioBackend::openNow() {
     if (open_) return true;
     int wanted = MIX_INIT_OGG | MIX_INIT_MP3;
     int have = Mix_Init(wanted);
@@ -266,7 +327,8 @@ bool SdlAudioBackend::open() {
     Mix_HookMusicFinished(&onMusicDone);
     {
         std::lock_guard lock(sessionMutex_);
-        session_ = std::make_shared<Session>();
+        if (!session_) session_ = std::make_shared<Session>();
+        session_->opened = true;
     }
     open_ = true;
     return true;
@@ -274,11 +336,6 @@ bool SdlAudioBackend::open() {
 
 std::shared_ptr<AudioClip> SdlAudioBackend::loadClip(const std::filesystem::path& file,
                                                      const std::string& name, ClipMode mode) {
-    std::shared_ptr<Session> session;
-    {
-        std::lock_guard lock(sessionMutex_);
-        session = session_;
-    }
     // SDL keeps its error text per thread and never frees it for threads it did not start,
     // like the asset loader's worker.
     struct ThreadTidy {
@@ -287,6 +344,27 @@ std::shared_ptr<AudioClip> SdlAudioBackend::loadClip(const std::filesystem::path
             if (away) SDL_TLSCleanup();
         }
     } tidy{SDL_ThreadID() != mainThread_};
+    if (!tidy.away && opening_.load(std::memory_order_acquire)) {
+        // The screen being built need not wait for the device: the headers tell the length,
+        // and the clip is decoded when first played, by then with the device up.
+        double length = audioFileLength(file);
+        if (length >= 0.0) {
+            std::shared_ptr<Session> pending;
+            {
+                std::lock_guard lock(sessionMutex_);
+                pending = session_;
+            }
+            if (mode == ClipMode::Stream || length > kStreamAboveSeconds)
+                return SdlClip::deferredMusic(name, file, length, std::move(pending));
+            return SdlClip::deferred(name, file, length, std::move(pending));
+        }
+    }
+    waitOpened();  // a clip loaded before the device is up must not come out silent
+    std::shared_ptr<Session> session;
+    {
+        std::lock_guard lock(sessionMutex_);
+        if (open_) session = session_;
+    }
     if (!session) {
         double length = audioFileLength(file);
         if (length < 0.0) {
@@ -347,7 +425,41 @@ int SdlAudioBackend::channelOf(VoiceId voice) const {
     return -1;
 }
 
+bool SdlAudioBackend::settled() {
+    if (opening_.load(std::memory_order_acquire)) return false;
+    waitOpened();
+    // What was asked for while the device opened sounds now, in the order it was asked for.
+    std::vector<PendingVoice> pending;
+    pending.swap(pending_);
+    for (const PendingVoice& p : pending) {
+        VoiceId voice = p.music ? startMusic(*p.clip, p.loop, p.gain, p.voice)
+                                : startChannel(*p.clip, p.loop, p.gain, p.voice);
+        if (voice != 0 && p.paused) pause(voice);
+    }
+    return true;
+}
+
+SdlAudioBackend::PendingVoice* SdlAudioBackend::pendingVoice(VoiceId voice) {
+    for (PendingVoice& p : pending_)
+        if (p.voice == voice) return &p;
+    return nullptr;
+}
+
+VoiceId SdlAudioBackend::queue(const AudioClip& clip, bool loop, float gain, bool music) {
+    auto* sdl = dynamic_cast<const SdlClip*>(&clip);
+    if (!sdl) return 0;
+    // One music stream: a later one replaces the one still waiting.
+    if (music) std::erase_if(pending_, [](const PendingVoice& p) { return p.music; });
+    pending_.push_back({++nextVoice_, sdl->shared_from_this(), loop, gain, music, false});
+    return nextVoice_;
+}
+
 VoiceId SdlAudioBackend::playChannel(const AudioClip& clip, bool loop, float gain) {
+    if (!settled()) return queue(clip, loop, gain, false);
+    return startChannel(clip, loop, gain, 0);
+}
+
+VoiceId SdlAudioBackend::startChannel(const AudioClip& clip, bool loop, float gain, VoiceId voice) {
     auto* sdl = dynamic_cast<const SdlClip*>(&clip);
     if (!open_ || !sdl || !sdl->chunk()) return 0;
     collectFinished();
@@ -358,11 +470,17 @@ VoiceId SdlAudioBackend::playChannel(const AudioClip& clip, bool loop, float gai
         logDebug(std::string("Sound: cannot play ") + clip.name() + ": " + Mix_GetError());
         return 0;
     }
-    channels_[static_cast<std::size_t>(channel)] = ++nextVoice_;
-    return nextVoice_;
+    if (voice == 0) voice = ++nextVoice_;
+    channels_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
 }
 
 VoiceId SdlAudioBackend::playMusic(const AudioClip& clip, bool loop, float gain) {
+    if (!settled()) return queue(clip, loop, gain, true);
+    return startMusic(clip, loop, gain, 0);
+}
+
+VoiceId SdlAudioBackend::startMusic(const AudioClip& clip, bool loop, float gain, VoiceId voice) {
     auto* sdl = dynamic_cast<const SdlClip*>(&clip);
     if (!open_ || !sdl || !sdl->music()) return 0;
     Mix_HaltMusic();
@@ -373,12 +491,17 @@ VoiceId SdlAudioBackend::playMusic(const AudioClip& clip, bool loop, float gain)
         logDebug(std::string("Sound: cannot play ") + clip.name() + ": " + Mix_GetError());
         return 0;
     }
-    musicVoice_ = ++nextVoice_;
+    musicVoice_ = voice == 0 ? ++nextVoice_ : voice;
     return musicVoice_;
 }
 
 void SdlAudioBackend::stop(VoiceId voice) {
-    if (!open_ || voice == 0) return;
+    if (voice == 0) return;
+    if (!settled()) {
+        std::erase_if(pending_, [voice](const PendingVoice& p) { return p.voice == voice; });
+        return;
+    }
+    if (!open_) return;
     if (voice == musicVoice_) {
         Mix_HaltMusic();
         gMusicDone.store(false);
@@ -393,7 +516,12 @@ void SdlAudioBackend::stop(VoiceId voice) {
 }
 
 void SdlAudioBackend::pause(VoiceId voice) {
-    if (!open_ || voice == 0) return;
+    if (voice == 0) return;
+    if (!settled()) {
+        if (PendingVoice* p = pendingVoice(voice)) p->paused = true;
+        return;
+    }
+    if (!open_) return;
     if (voice == musicVoice_) {
         Mix_PauseMusic();
     } else if (int channel = channelOf(voice); channel >= 0) {
@@ -402,7 +530,12 @@ void SdlAudioBackend::pause(VoiceId voice) {
 }
 
 void SdlAudioBackend::resume(VoiceId voice) {
-    if (!open_ || voice == 0) return;
+    if (voice == 0) return;
+    if (!settled()) {
+        if (PendingVoice* p = pendingVoice(voice)) p->paused = false;
+        return;
+    }
+    if (!open_) return;
     if (voice == musicVoice_) {
         Mix_ResumeMusic();
     } else if (int channel = channelOf(voice); channel >= 0) {
@@ -411,7 +544,12 @@ void SdlAudioBackend::resume(VoiceId voice) {
 }
 
 void SdlAudioBackend::setGain(VoiceId voice, float gain) {
-    if (!open_ || voice == 0) return;
+    if (voice == 0) return;
+    if (!settled()) {
+        if (PendingVoice* p = pendingVoice(voice)) p->gain = gain;
+        return;
+    }
+    if (!open_) return;
     if (voice == musicVoice_) {
         Mix_VolumeMusic(toMixVolume(gain));
     } else if (int channel = channelOf(voice); channel >= 0) {
@@ -420,7 +558,12 @@ void SdlAudioBackend::setGain(VoiceId voice, float gain) {
 }
 
 bool SdlAudioBackend::isPlaying(VoiceId voice) const {
-    if (!open_ || voice == 0) return false;
+    if (voice == 0) return false;
+    for (const PendingVoice& p : pending_)
+        if (p.voice == voice) return true;  // sounds as soon as the device is up
+    if (opening_.load(std::memory_order_acquire)) return false;
+    waitOpened();
+    if (!open_) return false;
     if (voice == musicVoice_) return !gMusicDone.load(std::memory_order_acquire);
     int channel = channelOf(voice);
     return channel >= 0 &&
@@ -428,7 +571,8 @@ bool SdlAudioBackend::isPlaying(VoiceId voice) const {
 }
 
 void SdlAudioBackend::update() {
-    if (open_) collectFinished();
+    // Called every frame; the first after the device is up starts what waited for it.
+    if (settled() && open_) collectFinished();
 }
 
 std::shared_ptr<AudioBackend> makeSdlAudioBackend(SdlAudioOptions options) {

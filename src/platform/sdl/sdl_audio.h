@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -15,6 +18,11 @@ struct SdlAudioOptions {
     // With no usable device, mix into SDL's dummy driver, so clips still decode and every
     // source behaves as it would on a speaker.
     bool fallbackToDummy = true;
+    // open() only starts opening the device, on a thread of its own, so a slow sound server
+    // does not hold up the first frame; whatever needs the device waits for it.
+    bool openInBackground = false;
+    // Run first thing on that thread (a test holds the opening there).
+    std::function<void()> beforeOpening = {};
 };
 
 // SDL_mixer: decoded clips on channels (32 to start, more when all are busy), long music on
@@ -29,8 +37,9 @@ class SdlAudioBackend : public AudioBackend {
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
+    // Opening in the background, true once the opening has started.
     bool open() override;
-    bool isOpen() const override { return open_; }
+    bool isOpen() const override;
     std::shared_ptr<AudioClip> loadClip(const std::filesystem::path& file, const std::string& name,
                                         ClipMode mode) override;
     VoiceId playChannel(const AudioClip& clip, bool loop, float gain) override;
@@ -44,11 +53,31 @@ class SdlAudioBackend : public AudioBackend {
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
     // The driver in use ("dummy" after a fallback), or "" while closed.
-    const std::string& driver() const { return driverName_; }
+    const std::string& driver() const;
 
     struct Session;
 
   private:
+    // A sound asked for while the device opens, started once it is up.
+    struct PendingVoice {
+        VoiceId voice;
+        std::shared_ptr<const AudioClip> clip;
+        bool loop;
+        float gain;
+        bool music;
+        bool paused;
+    };
+
+    bool openNow();
+    // False while the device is still opening; then starts whatever waited for it.
+    bool settled();
+    PendingVoice* pendingVoice(VoiceId voice);
+    VoiceId queue(const AudioClip& clip, bool loop, float gain, bool music);
+    // With voice 0 the sound gets a new one.
+    VoiceId startChannel(const AudioClip& clip, bool loop, float gain, VoiceId voice);
+    VoiceId startMusic(const AudioClip& clip, bool loop, float gain, VoiceId voice);
+    // Until the opener is done; then its results are the main thread's to read.
+    void waitOpened() const;
     bool tryOpen(const std::string& driver, std::string* error);
     void collectFinished();
     int freeChannel();
@@ -57,10 +86,15 @@ class SdlAudioBackend : public AudioBackend {
     SdlAudioOptions options_;
     unsigned long mainThread_;  // the thread that made the backend
     bool open_ = false;
+    bool started_ = false;  // set once, before any other thread sees the backend
+    mutable std::thread opener_;
+    mutable std::once_flag joined_;
+    std::atomic<bool> opening_{false};  // the opener is still at work
     std::string driverName_;
     mutable std::mutex sessionMutex_;
     std::shared_ptr<Session> session_;
-    std::vector<VoiceId> channels_;  // the voice on each mixer channel, 0 when free
+    std::vector<PendingVoice> pending_;  // main thread only
+    std::vector<VoiceId> channels_;      // the voice on each mixer channel, 0 when free
     VoiceId musicVoice_ = 0;
     VoiceId nextVoice_ = 0;
     bool warnedFull_ = false;
