@@ -97,6 +97,8 @@ class Engine {
     // Replaces the active scene at the end of this frame.
     void loadScene(const std::string& name);
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+    // Whether a scene asked for with loadSceneAsync is still to be shown.
+    bool loadingScene() const { return asyncLoad_ != nullptr; }
     // Builds and activates a scene right away; for start-up and tests outside a frame. Asked
     // for during a frame (or while a scene is being replaced) it waits for the frame's end,
     // as loadScene does.

@@ -363,6 +363,12 @@ void SdlVideo::drawScenes(Engine& engine) {
 
 void SdlVideo::pace() {
     if (options_.maxFps <= 0 || options_.headless) return;
+    if (engine_->loadingScene()) {
+        // A loading screen moves on with every frame (the splash on the way to the home
+        // screen): holding frames back would only keep the next screen waiting.
+        lastPresent_ = 0;
+        return;
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frame = 1.0 / options_.maxFps;
     std::uint64_t now = SDL_GetPerformanceCounter();
