@@ -184,9 +184,12 @@ std::optional<long long> daysSinceFirstStart(std::int64_t dateInitialized,
                                              std::chrono::system_clock::time_point now) {
     auto first = fromLocalDateBinary(dateInitialized);
     if (!first) return std::nullopt;
-    // duration_cast truncates toward zero, so a clock set back gives a negative count.
-    return std::chrono::duration_cast<std::chrono::days>(wallClock(now) - wallClock(*first))
-        .count();
+    // In whole seconds, which no clock reading can overflow; duration_cast truncates toward
+    // zero, so a clock set back gives a negative count.
+    auto seconds = [](std::chrono::system_clock::time_point t) {
+        return std::chrono::floor<std::chrono::seconds>(wallClock(t).time_since_epoch());
+    };
+    return std::chrono::duration_cast<std::chrono::days>(seconds(now) - seconds(*first)).count();
 }
 
 bool isReviewReportDay(long long days) {

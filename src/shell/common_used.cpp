@@ -22,6 +22,15 @@ constexpr std::uint64_t kLocalKind = 0x8000000000000000ULL;
 
 using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
 
+// The moments a first-start date may hold: the clock counts nanoseconds in 64 bits, so
+// dates far outside its years (1678 to 2262) would overflow every sum made with them.
+constexpr std::int64_t ticksOf(std::chrono::year y) {
+    return std::chrono::floor<Ticks>(std::chrono::sys_days{y / 1 / 1}.time_since_epoch()).count() +
+           kUnixEpochTicks;
+}
+constexpr std::int64_t kFirstValidTicks = ticksOf(std::chrono::year{1900});
+constexpr std::int64_t kEndValidTicks = ticksOf(std::chrono::year{2200});
+
 SettingsStore* settingsStore() {
     if (!Engine::hasCurrent()) return nullptr;
     return Engine::current().services().settings.get();
@@ -164,7 +173,9 @@ std::int64_t toLocalDateBinary(std::chrono::system_clock::time_point moment) {
 std::optional<std::chrono::system_clock::time_point> fromLocalDateBinary(std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
     if ((bits & ~kTicksMask) != kLocalKind) return std::nullopt;
-    auto ticks = static_cast<std::int64_t>(bits & kTicksMask) - kUnixEpochTicks;
+    auto ticks = static_cast<std::int64_t>(bits & kTicksMask);
+    if (ticks < kFirstValidTicks || ticks >= kEndValidTicks) return std::nullopt;
+    ticks -= kUnixEpochTicks;
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ticks)));
 }

@@ -77,7 +77,8 @@ void translateBuiltLabels(GameObject& root);
 // "DateInitialized": a 64-bit date value of a local moment. The top two bits are 1 then 0,
 // the low 62 bits the moment in UTC as 100-nanosecond ticks since 0001-01-01 00:00.
 std::int64_t toLocalDateBinary(std::chrono::system_clock::time_point moment);
-// The moment back; nothing for a value that is not a local date value.
+// The moment back; nothing for a value that is not a local date value or lies outside the
+// years 1900 to 2199, which no first start can have.
 std::optional<std::chrono::system_clock::time_point> fromLocalDateBinary(std::int64_t value);
 
 }  // namespace bw
