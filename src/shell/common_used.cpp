@@ -1,5 +1,7 @@
 #include "shell/common_used.h"
 
+#include <map>
+
 #include "platform/engine.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -100,25 +102,57 @@ void CommonUsed::OnInitializeComplete(const AssetLoadHandle& load) {
 
 // ---------------------------------------------------------------- translations
 
+namespace {
+
+struct TableRead {
+    std::optional<TranslationTable> table;
+    std::string error;
+};
+
+TableRead readTranslationTable(const AssetCatalogue& catalogue, const std::string& code) {
+    std::string path = code + shell_assets::kTranslationSuffix;
+    std::string why;
+    auto text = TextResources(catalogue).load(path, &why);
+    if (!text) return {std::nullopt, "Translation table " + path + " cannot be read (" + why + ")"};
+    StringMapResult parsed = parseStringMap(*text);
+    if (!parsed.map) return {std::nullopt, "Translation table " + path + ": " + parsed.error};
+    return {std::move(parsed.map), {}};
+}
+
+// The tables read since the language last changed, failures included: every label of every
+// screen looks its text up, and a table is read once, not once a lookup.
+struct TableCache {
+    std::weak_ptr<const AssetCatalogue> catalogue;
+    std::string language;
+    std::map<std::string, TableRead> tables;
+};
+
+TableCache& tableCache() {
+    static TableCache cache;
+    return cache;
+}
+
+}  // namespace
+
 std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::string& code,
                                                      std::string* error) {
-    std::string path = code + shell_assets::kTranslationSuffix;
-    auto catalogue = engine.assets().catalogue();
+    std::shared_ptr<const AssetCatalogue> catalogue = engine.assets().catalogue();
     if (!catalogue) {
-        if (error) *error = "No asset catalogue to read " + path + " from";
+        if (error) *error = "No asset catalogue to read " + code + " from";
         return std::nullopt;
     }
-    auto text = TextResources(*catalogue).load(path);
-    if (!text) {
-        if (error) *error = "Translation table " + path + " is missing or not text";
-        return std::nullopt;
+    TableCache& cache = tableCache();
+    const std::string language = CommonUsed::getLanguage();
+    if (cache.catalogue.lock() != catalogue || cache.language != language) {
+        cache.tables.clear();
+        cache.catalogue = catalogue;
+        cache.language = language;
     }
-    StringMapResult parsed = parseStringMap(*text);
-    if (!parsed.map) {
-        if (error) *error = "Translation table " + path + ": " + parsed.error;
-        return std::nullopt;
-    }
-    return std::move(parsed.map);
+    auto it = cache.tables.find(code);
+    if (it == cache.tables.end())
+        it = cache.tables.emplace(code, readTranslationTable(*catalogue, code)).first;
+    if (!it->second.table && error) *error = it->second.error;
+    return it->second.table;
 }
 
 void translateLabels(Engine& engine, const std::vector<Ref<Text>>& labels) {

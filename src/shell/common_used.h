@@ -57,8 +57,9 @@ class CommonUsed {
 
 using TranslationTable = std::map<std::string, std::string>;
 
-// The table of a language, read and parsed afresh. Nothing, with a description of the failure
-// in error, when it is missing, not text or not a JSON object of strings.
+// The table of a language. Nothing, with a description of the failure in error, when it is
+// missing, over 1 MiB, not text or not a JSON object of strings. Each table is read once, and
+// again only after the language has changed (or the catalogue was replaced).
 std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::string& code,
                                                      std::string* error);
 
