@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "platform/asset_catalogue.h"
+#include "platform/assets.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/imaging.h"
@@ -13,6 +17,7 @@
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/sdl_render_layout.h"
+#include "platform/sdl/sdl_render_text.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui/button.h"
@@ -545,6 +550,80 @@ TEST_F(RenderTest, TextRenderedOnceUntilItChanges) {
     for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
         if (shot.rgba[i] > 200 && shot.rgba[i + 1] < 60) ++red;
     EXPECT_GT(red, 500);
+}
+
+// Sets an environment variable for one scope.
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+int redPixels(const PixelBuffer& shot) {
+    int red = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        if (shot.rgba[i] > 200 && shot.rgba[i + 1] < 60) ++red;
+    return red;
+}
+
+// With the app's own font broken, the gate's number words and every other label still show,
+// in the bundled plain font; the broken file is tried once, not for every label every frame.
+TEST_F(RenderTest, ABrokenFontFallsBackToTheBundledPlainOneAndIsNotTriedAgain) {
+    testing::TempDir assets;
+    std::filesystem::create_directories(assets.path() / "fonts");
+    std::ofstream(assets.path() / "fonts/Quicksand-Bold.ttf") << "not a font at all";
+    std::filesystem::copy_file(findAssetsDir() / kLastResortFontFile,
+                               assets.path() / kLastResortFontFile);
+    std::ofstream(assets.path() / "catalogue.json") << "{}";
+    ScopedEnv env("BW_ASSETS", assets.path().string());
+    engine().assets().setCatalogue(AssetCatalogue::load(assets.path()));
+
+    auto& video = openVideo(960, 540);
+    openScene("Words", [](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        for (int i = 0; i < 12; ++i)
+            label(box(canvas, "Word" + std::to_string(i), {100.0f + 140.0f * i, 400, 130, 200}),
+                  "Sept", 50, {1, 0, 0, 1}, TextAlign::Center);
+    });
+    auto& texts = video.painter().texts();
+    stepFrames(3);
+    const long opens = texts.fontOpens();
+    stepFrames(10);
+    EXPECT_EQ(texts.fontOpens(), opens);
+    EXPECT_EQ(opens, 2);  // the broken file once, the plain one once for the one size
+    EXPECT_GT(redPixels(video.readCanvasRect({100, 400, 1700, 200})), 2000);
+    EXPECT_EQ(logs().count("Cannot open font " + (assets.path() / kFallbackFontFile).string()), 1);
+    EXPECT_EQ(logs().count("are drawn in " + (assets.path() / kLastResortFontFile).string()), 1);
+}
+
+// A megabyte in one label would keep the wrapper busy for minutes.
+TEST_F(RenderTest, AVeryLongLabelIsDrawnCut) {
+    auto& video = openVideo(960, 540);
+    Text* text = nullptr;
+    openScene("Long", [&](Scene& s) {
+        std::string words;
+        while (words.size() < 1024 * 1024)
+            words += "Grüße ";
+        text = &label(box(canvasRoot(s), "Long", {100, 100, 1700, 800}), words, 40, {1, 0, 0, 1},
+                      TextAlign::TopLeft);
+    });
+    stepFrames(3);
+    EXPECT_EQ(logs().count("Label Long holds " + std::to_string(text->text.size()) +
+                           " bytes; drawn cut to 1024"),
+              1);
+    EXPECT_GT(redPixels(video.readCanvasRect({100, 100, 1700, 800})), 2000);
+    EXPECT_GT(text->text.size(), 1000000u);  // the label itself keeps its text
 }
 
 TEST_F(RenderTest, MissingPictureIsLoggedOnceAndSkipped) {
