@@ -458,6 +458,51 @@ TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndReleasedWithItsUsers) {
     EXPECT_EQ(textures.size(), 0u);
 }
 
+// Pictures whose files declare absurd sizes: an SVG is rasterised at most twice the screen (and
+// decoded at most 4096 a side), a PNG that claims 100000 pixels a side is refused unread.
+TEST_F(RenderTest, HugeDeclaredSizesAreCappedWithOneLine) {
+    testing::TempDir dir;
+    const auto svg = dir.path() / "huge.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200000" )"
+                       << R"(height="100000" viewBox="0 0 20 10"><rect width="20" height="10" )"
+                       << R"(fill="#e62828"/></svg>)";
+    const auto png = dir.path() / "huge.png";
+    {
+        // A PNG header alone, claiming 100000 x 100000.
+        const unsigned char head[] = {0x89, 'P',  'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,    0, 0,
+                                      13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xA0, 0, 1,
+                                      0x86, 0xA0, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+        std::ofstream(png, std::ios::binary)
+            .write(reinterpret_cast<const char*>(head), sizeof head);
+    }
+    auto& video = openVideo(960, 540);
+    Sprite huge = Picture::fromFile(svg, "huge", readPictureSize(svg).value());
+    Sprite claim = Picture::fromFile(png, "claim", readPictureSize(png).value());
+    openScene("Huge", [&](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        auto& o = centred(canvas, "Huge", {960, 540}, huge->size());
+        image(o, huge);
+        image(box(canvas, "Claim", {0, 0, 100, 100}), claim);
+    });
+    stepFrames(3);
+    auto view = video.painter().textures().get(huge, {100000.0f, 50000.0f}, 0.0);
+    ASSERT_TRUE(view);
+    EXPECT_LE(std::max(view->width, view->height), 2 * 960 + 1);  // SDL_image rounds up
+    EXPECT_EQ(logs().count("Picture " + svg.string() + " is drawn at"), 1);
+    EXPECT_EQ(logs().count(png.string() + " declares 100000 x 100000 pixels, more than 4096"), 1);
+    EXPECT_TRUE(near(canvasPixel(video.readScreen(), {960, 540}), {230, 40, 40}));
+
+    SdlPictureDecoder decoder;
+    std::string error;
+    auto decoded = decoder.decode(svg, 0, 0, error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, 4096);
+    EXPECT_EQ(decoded->height, 2048);
+    EXPECT_EQ(logs().count("declares 200000 x 100000 pixels; decoded at 4096 x 2048"), 1);
+    EXPECT_FALSE(decoder.decode(png, 0, 0, error));
+    EXPECT_NE(error.find("more than 4096 a side; not decoded"), std::string::npos) << error;
+}
+
 TEST_F(RenderTest, PixelPictureTextureGoesWithItsPicture) {
     auto& video = openVideo(960, 540);
     openScene("Pixels", [](Scene& s) {

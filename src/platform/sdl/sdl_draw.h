@@ -10,6 +10,9 @@
 #include "platform/sdl/sdl_render_text.h"
 #include "platform/sdl/sdl_render_textures.h"
 
+struct SDL_Rect;
+struct SDL_FRect;
+
 namespace bw {
 
 class Engine;
@@ -87,6 +90,8 @@ class SdlDraw {
     static bool exactWhenCut(const DrawCommand& c);
     static constexpr std::size_t kMaxAreas = 8;  // more are drawn as the one around them all
     Change compare(int oldWidth, int oldHeight) const;
+    // False when nothing of it is on screen.
+    bool clipToScreen(SDL_Rect& src, SDL_FRect& dst) const;
 
     SDL_Renderer* renderer_;
     std::filesystem::path defaultAssets_;  // when the engine has no catalogue
