@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     bw::setLogFile(dataDir / "bindlewick.log");
 
     bw::Engine engine(std::make_unique<bw::Services>(bw::servicesFor(opt, dataDir)));
-    if (opt.seed) engine.random().seed(*opt.seed);
+    engine.random().seed(bw::runSeed(opt));
     if (opt.fixedClock()) engine.clock().setFixedStep(bw::Clock::kFixedStep);
     const std::filesystem::path assetsDir = bw::findAssetsDir();
     bw::logInfo("Assets from " + assetsDir.string() + ", data in " + dataDir.string());
