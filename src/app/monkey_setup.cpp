@@ -23,6 +23,10 @@ Monkey::Options appMonkeyOptions() {
     };
     // Quitting would end the run before its events are through.
     o.neverPress = {child_lock_names::kQuit};
+    o.counted = {{"gate wrong answers", "Parental gate: wrong answer"},
+                 {"gate passes", "Parental gate passed"},
+                 {"gate shut", "wrong answers in a row, shut"},
+                 {"links opened", "Opened URL"}};
     return o;
 }
 

@@ -80,8 +80,17 @@ void ParentAuth::readyAuth(IControlParent& requester, bool value) {
     readyAuth(*component, value);
 }
 
+bool ParentAuth::isShut() const {
+    return engine().clock().time() < shutUntil_;
+}
+
 void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
     if (animationLock || panelIn) return;
+    if (isShut()) {
+        logInfo("Parental gate: shut after wrong answers, opens again in " +
+                std::to_string(static_cast<int>(shutUntil_ - engine().clock().time()) + 1) + " s");
+        return;
+    }
     gameControl = &controlScript;
     animationLock = true;
 
@@ -176,11 +185,24 @@ void ParentAuth::delayedCheck() {
     if (!isParent) {
         inputSecurity.clear();
         showUnselected();
+        ++wrongInARow_;
+        logInfo("Parental gate: wrong answer, " + std::to_string(wrongInARow_) + " in a row");
+        if (wrongInARow_ >= kWrongAnswersToShut) {
+            wrongInARow_ = 0;
+            shutUntil_ = engine().clock().time() + kShutSeconds;
+            logInfo("Parental gate: " + std::to_string(kWrongAnswersToShut) +
+                    " wrong answers in a row, shut for " +
+                    std::to_string(static_cast<int>(kShutSeconds)) + " s");
+            slideOut();
+            return;
+        }
         animStage = 0;
         animationCount = 0.0f;
         shakeAnim();
         return;
     }
+    wrongInARow_ = 0;
+    logInfo("Parental gate passed");
     place({0.0f, kParkedY});
     dim(kDimClear);
     animationLock = false;
@@ -213,6 +235,10 @@ void ParentAuth::shakeAnim() {
 
 void ParentAuth::popOutButton() {
     if (animationLock) return;
+    slideOut();
+}
+
+void ParentAuth::slideOut() {
     animationLock = true;
     animationCount = 1.0f;
     popUpAnim();

@@ -15,6 +15,7 @@
 #include "shell/main_control.h"
 #include "shell/scenes.h"
 #include "shell/ui_builders.h"
+#include "widgets/button_utils.h"
 
 namespace bw {
 
@@ -229,9 +230,18 @@ void RatingControl::HandleAskForRatingPanelCloseButtonClick() {
     c->OpenDialPanel();
 }
 
+bool RatingControl::gateShut(GameObject* prompt, const char* yesButton) {
+    CentralControl* c = central();
+    ParentGate* gate = c ? c->ParentAuth() : nullptr;
+    if (!gate || !gate->isShut()) return false;
+    if (GameObject* button = prompt ? prompt->findDescendant(yesButton) : nullptr) shakeNo(*button);
+    return true;
+}
+
 void RatingControl::HandleAskForRatingPanelYesButtonClick() {
     CentralControl* c = central();
     if (!c) return;
+    if (gateShut(c->askForRatingPanel.get(), rating_names::kRatingYes)) return;
     if (c->askForRatingPanel) c->askForRatingPanel->setActive(false);
     askGrownUp(kRateState);
 }
@@ -246,6 +256,9 @@ void RatingControl::HandleAskForRatingPanelNoButtonClick() {
 
 // The mail leaves the app, so like every other way out it waits for a grown-up.
 void RatingControl::HandleAskForFeedbackPanelYesButtonClick() {
+    if (CentralControl* c = central();
+        c && gateShut(c->askForFeedbackPanel.get(), rating_names::kFeedbackYes))
+        return;
     hidePrompts();
     askGrownUp(kFeedbackState);
 }

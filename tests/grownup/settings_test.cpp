@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +84,41 @@ class SettingsPanelTest : public testing::ShellTest {
         stepFrames(1);  // the panel's start
     }
 };
+
+// While the gate is shut, a grown-up button says "not now" with a shake and opens nothing.
+TEST_F(SettingsPanelTest, AShutGateShakesTheGrownUpButtonInstead) {
+    boot();
+    GameObject* pad = nullptr;
+    for (int wrong = 0; wrong < ParentAuth::kWrongAnswersToShut; ++wrong) {
+        tapObject("GoMoreApps");
+        ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
+        pad = gate().popUp->find(gate_names::kNumberPad);
+        std::vector<int> right(gate().challenge());
+        for (int index : {right[1], right[0], right[2]})
+            tap(centreOf(*pad->child(index)));
+        stepSeconds(0.6);
+        ASSERT_TRUE(stepUntil([&] { return !gate().locked(); }, 90));
+    }
+    ASSERT_TRUE(gate().isShut());
+    const int disarmed = calls().disarmed;
+    for (const char* button : {"openSettingPanel", "GoMoreApps"}) {
+        SCOPED_TRACE(button);
+        tapObject(button);
+        float widest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            stepFrames(1);
+            widest = std::max(widest, std::abs(named(button).localEulerAngles().z));
+        }
+        EXPECT_GT(widest, 3.0f);
+        stepSeconds(0.5);
+        EXPECT_NEAR(named(button).localEulerAngles().z, 0.0f, 0.01f);
+        EXPECT_FALSE(gate().gameObject().activeSelf());
+    }
+    EXPECT_EQ(calls().disarmed, disarmed);
+    stepSeconds(ParentAuth::kShutSeconds);
+    passGateFrom("openSettingPanel");
+    EXPECT_TRUE(panel().activeInHierarchy());
+}
 
 TEST_F(SettingsPanelTest, TheSettingsButtonLeadsThroughTheGateToThePanelAndBack) {
     boot();
