@@ -215,6 +215,7 @@ void buildPhoneCallScene(Scene& scene) {
             if (ctl) ctl->Calling();
         },
         nullptr, "CallButton");
+    control.callButton = &call;
     call.setAnchoredPosition(kCallButtonPosition);
     call.setLocalScale({kCallButtonScale, kCallButtonScale, 1.0f});
     if (auto* pulse = call.getComponent<ButtonUtils>()) {
