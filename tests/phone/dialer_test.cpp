@@ -238,6 +238,17 @@ TEST_F(DialerTest, HangingUpSilencesEmptiesAndDropsTheCallsPendingSteps) {
     EXPECT_TRUE(ringing());
 }
 
+// The outgoing call's line says that we dial, not that someone calls us.
+TEST_F(DialerTest, TheOutgoingCallReadsAsDialling) {
+    const std::pair<int, const char*> cases[] = {{0, "Calling…"}, {2, "Wählt …"}};
+    for (auto [language, text] : cases) {
+        SCOPED_TRACE(text);
+        settings().setInt("Language", language);
+        open();
+        EXPECT_EQ(ctl().ringingView()->findDescendant("Calling")->getComponent<Text>()->text, text);
+    }
+}
+
 TEST_F(DialerTest, ACallFromTheContactsBookCallsTheChosenFriendOnce) {
     FriendsContactControl::friendIndex = 2;
     FriendsContactControl::callfromcontact = true;
