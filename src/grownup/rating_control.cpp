@@ -6,6 +6,7 @@
 
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
+#include "grownup/link_note.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -275,7 +276,7 @@ void RatingControl::updateActionParent() {
         case kRateState:
             engine().services().settings->setInt(kAskForRateKey, 1);
             storeAppVersion();
-            engine().services().urls->openUrl(ownStorePage(c->marketplaceInfo));
+            openGrownUpLink(engine(), ownStorePage(c->marketplaceInfo));
             c->OpenDialPanel();
             break;
         case kFeedbackState:
@@ -296,7 +297,7 @@ void RatingControl::sendEmail() {
 
 void RatingControl::sendFeedback(const std::string& email, const std::string& subject,
                                  const std::string& body) {
-    engine().services().urls->openUrl(feedbackMailLink(email, subject, body));
+    openGrownUpLink(engine(), feedbackMailLink(email, subject, body));
 }
 
 // ---------------------------------------------------------------- the home screen

@@ -9,6 +9,7 @@
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/grownup_setup.h"
+#include "grownup/link_note.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
 #include "grownup/settings_control.h"
@@ -344,6 +345,40 @@ TEST_F(SettingsPanelTest, LinkButtonsOpenOnlyTheAppsOwnAddresses) {
     settingsControl().socialLink("https://example.com/somewhere-else");
     EXPECT_EQ(urls().urls().size(), 2u);
     EXPECT_TRUE(logs().contains("not one of the app's links"));
+}
+
+// A machine where nothing opens links: the grown-up sees the address to type, in words of the
+// chosen language, above the panel; closing the note leaves the panel as it was.
+TEST_F(SettingsPanelTest, ALinkNothingCanOpenIsShownOnTheScreen) {
+    settings().setInt("Language", 1);
+    boot();
+    openSettings();
+    urls().setResult(false);
+    GameObject& note = *central().gameObject().find(link_note_names::kPanel);
+    const std::pair<const char*, const char*> cases[] = {
+        {settings_names::kRate,
+         "https://play.google.com/store/apps/details?id=com.bindlewick.pretendphone"},
+        {settings_names::kMail, "support@bindlewick.app"},
+        {settings_names::kPrivacy, "https://bindlewick.app/privacy"},
+    };
+    for (auto [button, shown] : cases) {
+        SCOPED_TRACE(button);
+        logs().clear();
+        tapObject(button);
+        EXPECT_TRUE(note.activeInHierarchy());
+        EXPECT_EQ(textOf(note, link_note_names::kAddress), shown);
+        EXPECT_EQ(textOf(note, link_note_names::kLine),
+                  "Rien ici n’a pu ouvrir ce lien. Son adresse :");
+        EXPECT_EQ(logs().count("its address is shown on the screen"), 1);
+        tapObject(button);  // the note keeps taps off the panel under it
+        EXPECT_EQ(logs().count("Could not open"), 1);
+        tapObject(link_note_names::kClose);
+        EXPECT_FALSE(note.activeSelf());
+        EXPECT_TRUE(panel().activeInHierarchy());
+    }
+    urls().setResult(true);
+    tapObject(settings_names::kWebsite);
+    EXPECT_FALSE(note.activeSelf());
 }
 
 TEST(SettingsMailTest, EscapingKeepsReservedAndUnreservedCharactersOnly) {
