@@ -64,9 +64,9 @@ void SettingsControl::MusicToggle(bool musicOn) {
 void SettingsControl::UpdateDropdownValue() {
     Dropdown* list = languageDropdown.get();
     if (!list) return;
-    int stored = engine().services().settings->getInt(kLanguageKey, 0);
-    // Any other value reads as English, as the language code does.
-    list->setValueWithoutNotify(stored >= 0 && stored < kLanguageCount ? stored : 0);
+    // The language the screen speaks: --lang's for the run until one is chosen here, else the
+    // stored one (any value out of range reads as English, as the language code does).
+    list->setValueWithoutNotify(languageIndexOf(CommonUsed::getLanguage()));
 }
 
 void SettingsControl::updateLanguage(int index) {

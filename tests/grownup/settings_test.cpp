@@ -31,13 +31,16 @@ class CallCounter : public ComponentOf<CallCounter>, public IncomingCallHooks {
 class SettingsPanelTest : public testing::ShellTest {
   protected:
     // The app with the grown-up area, up to the home screen once its intro is over.
-    void boot(std::optional<std::string> installer = std::nullopt) {
+    void boot(std::optional<std::string> installer = std::nullopt,
+              std::optional<std::string> language = std::nullopt) {
         device().setInstallerPackageName(std::move(installer));
         device().setAppVersion("1.2.3");
         registerGrownUp(engine());
         addCentralExtension("test.calls",
                             [](GameObject& root) { root.addComponent<CallCounter>(); });
-        startApp(engine(), {});
+        AppOptions options;
+        options.language = std::move(language);
+        startApp(engine(), options);
         // The home scene's pictures decode in the background: let them, frame by frame.
         for (int i = 0; i < 600 && engine().activeSceneName() != "MainScene"; ++i) {
             engine().assets().waitIdle();
@@ -320,6 +323,20 @@ TEST_F(SettingsPanelTest, AStoredLanguageIsChosenInTheListWhenThePanelOpens) {
     EXPECT_EQ(list.value(), 3);
     EXPECT_EQ(textOf(named(settings_names::kBoard), "LanguageLabel"), "Idioma");
     EXPECT_EQ(settings().getInt("Language", -1), 3);
+}
+
+// --lang fr speaks French for the run: the list says so too, and the stored choice stays.
+TEST_F(SettingsPanelTest, TheListShowsTheCommandLinesLanguage) {
+    struct Reset {
+        ~Reset() { CommonUsed::setLanguageOverride(std::nullopt); }
+    } reset;
+    settings().setInt("Language", 0);
+    boot(std::nullopt, "fr");
+    openSettings();
+    auto& list = *named(settings_names::kLanguageList).getComponent<Dropdown>();
+    EXPECT_EQ(list.value(), 1);
+    EXPECT_EQ(textOf(named(settings_names::kBoard), "LanguageLabel"), "Langue");
+    EXPECT_EQ(settings().getInt("Language", -1), 0);
 }
 
 TEST_F(SettingsPanelTest, TheMailButtonComposesTheFeedbackMail) {
