@@ -115,6 +115,7 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
 
     showUnselected();
     animationCount = 0.0f;
+    slideFromY_ = justAboveTheScreen();
     gameObject().setActive(true);
 
     if (playParentAudio) {
@@ -132,7 +133,7 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
 void ParentAuth::popUpAnim() {
     cancelInvoke("popUpAnim");
     float t = clamp01(animationCount);
-    place(lerp(Vec2{0.0f, kParkedY}, Vec2{0.0f, 0.0f}, t));
+    place(lerp(Vec2{0.0f, slideFromY_}, Vec2{0.0f, 0.0f}, t));
     dim(lerp(kDimClear, kDimShown, t));
     animationCount += panelIn ? -kSlideStep : kSlideStep;
     if (animationCount >= 0.0f && animationCount <= 1.0f) {
@@ -285,6 +286,18 @@ void ParentAuth::OnInitializeComplete(const AssetLoadHandle& load) {
 void ParentAuth::showUnselected() {
     for (auto& ref : buttonSettings)
         if (Image* image = ref.get()) image->sprite = buttonSprites[0];
+}
+
+float ParentAuth::justAboveTheScreen() const {
+    GameObject* pop = popUp.get();
+    if (!pop) return kParkedY;
+    // Open, the pop-up's lowest point is this far below the canvas's top edge.
+    const Vec2 before = pop->anchoredPosition();
+    pop->setAnchoredPosition({0.0f, 0.0f});
+    const float below = engine().canvasSize().y - pop->worldCorners()[0].y;
+    pop->setAnchoredPosition(before);
+    constexpr float kMargin = 8.0f;
+    return std::clamp(below + kMargin, 0.0f, kParkedY);
 }
 
 void ParentAuth::place(Vec2 anchored) {

@@ -84,6 +84,9 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     float progress() const { return animationCount; }
     Component* requester() const { return gameControl.get(); }
     int wrongAnswersInARow() const { return wrongInARow_; }
+    // Where the slides start and end: just above the screen, so that the pop-up is seen
+    // moving from the first step on; it parks far above once closed.
+    float slideFrom() const { return slideFromY_; }
 
   private:
     void registerOps();
@@ -91,6 +94,7 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     void place(Vec2 anchored);
     void dim(Color color);
     void slideOut();
+    float justAboveTheScreen() const;
 
     std::vector<int> security;
     std::vector<int> inputSecurity;
@@ -105,6 +109,7 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     // Counted across openings, so closing and reopening does not start afresh.
     int wrongInARow_ = 0;
     double shutUntil_ = 0.0;  // game time
+    float slideFromY_ = kParkedY;
 };
 
 }  // namespace bw

@@ -153,10 +153,17 @@ TEST_F(GateTest, OpeningSpeaksShowsThreeDistinctWordsAndSlidesIn61Positions) {
     for (int n = 1; n <= 9; ++n)
         EXPECT_FALSE(lit(n));
 
+    // It starts just above the screen, so it is seen coming at once, not after a dim wait.
+    const float from = gate->slideFrom();
+    EXPECT_LT(from, ParentAuth::kParkedY);
+    EXPECT_GE(popUp().worldCorners()[0].y, engine().canvasSize().y);
     // Frame k draws progress k/60 (the first at once); the step that draws 1 then snaps open.
     for (int k = 0; k < 60; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_NEAR(popUpAt().y, ParentAuth::kParkedY * (1.0f - k / 60.0f), 0.1f);
+        EXPECT_NEAR(popUpAt().y, from * (1.0f - k / 60.0f), 0.1f);
+        if (k == 2) {
+            EXPECT_LT(popUp().worldCorners()[0].y, engine().canvasSize().y);
+        }
         EXPECT_NEAR(gate->blurSprite->color.a, 0.75f * k / 60.0f, 1e-4f);
         EXPECT_TRUE(gate->locked());
         EXPECT_FALSE(gate->isOpen());
@@ -348,7 +355,7 @@ TEST_F(GateTest, CloseSlidesOutWithoutACallbackAndArmsTheCall) {
     // From progress 1 down to 0, then the snap back to the parked place.
     for (int k = 60; k > 0; --k) {
         SCOPED_TRACE(k);
-        EXPECT_NEAR(popUpAt().y, ParentAuth::kParkedY * (1.0f - k / 60.0f), 0.2f);
+        EXPECT_NEAR(popUpAt().y, gate->slideFrom() * (1.0f - k / 60.0f), 0.2f);
         EXPECT_TRUE(gateShown());
         stepFrames(1);
     }
