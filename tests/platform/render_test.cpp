@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -595,6 +597,28 @@ TEST_F(RenderTest, TextRenderedOnceUntilItChanges) {
     for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
         if (shot.rgba[i] > 200 && shot.rgba[i + 1] < 60) ++red;
     EXPECT_GT(red, 500);
+}
+
+// A label that would spill out of its box in a longer language is drawn smaller inside it; a
+// label without the wish keeps its size and spills, which the tour's label check reports.
+TEST_F(RenderTest, ShrinkToFitKeepsTheTextInsideItsBox) {
+    auto& video = openVideo(960, 540);
+    Text* fitted = nullptr;
+    Text* plain = nullptr;
+    openScene("Text", [&](Scene& s) {
+        fitted = &label(box(canvasRoot(s), "Fitted", {100, 100, 250, 60}), "Fruits et légumes", 48,
+                        kWhite, TextAlign::Center);
+        fitted->shrinkToFit = true;
+        plain = &label(box(canvasRoot(s), "Plain", {100, 300, 250, 60}), "Fruits et légumes", 48,
+                       kWhite, TextAlign::Center);
+    });
+    stepFrames(1);
+    std::map<std::string, Rect> blocks;
+    for (const auto& l : video.painter().drawnLabels())
+        blocks[l.text->gameObject().name()] = l.block;
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_LE(blocks["Fitted"].height, 60.0f + 1.0f);
+    EXPECT_GT(blocks["Plain"].height, 60.0f + 1.0f);
 }
 
 // Sets an environment variable for one scope.

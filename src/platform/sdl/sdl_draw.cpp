@@ -97,6 +97,7 @@ void SdlDraw::walkScenes(Engine& engine, const Frame& frame) {
         commands_.push_back(c);
     };
 
+    drawnLabels_.clear();
     walkLayout(engine, [&](GameObject& o, const LayoutInfo& info) {
         if (o.destroyPending()) return false;
         while (!path.empty() && path.back().object != o.parent())
@@ -332,13 +333,28 @@ void SdlDraw::drawImage(Image& image, const LayoutInfo& info, const Frame& frame
     drawQuad(texture, screenQuad(m, place->area), place->uv, image.color);
 }
 
+namespace {
+Rect worldBounds(const Affine& world, const Rect& r) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 corner : {r.min(), Vec2{r.x, r.y + r.height}, r.max(), Vec2{r.x + r.width, r.y}}) {
+        Vec2 p = world.apply(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+}  // namespace
+
 void SdlDraw::drawText(Text& text, const LayoutInfo& info, const Frame& frame) {
     if (text.color.a <= 0) return;
-    auto label = texts_.get(text, frame.scale, info.rect.width, frame.now);
+    auto label = texts_.get(text, frame.scale, {info.rect.width, info.rect.height}, frame.now);
     if (!label) return;
     Vec2 block{static_cast<float>(label->width) / frame.scale,
                static_cast<float>(label->height) / frame.scale};
     Rect area = placeBlock(info.rect, block, text.alignment);
+    drawnLabels_.push_back({&text, worldBounds(info.world, area),
+                            worldBounds(info.world, info.rect),
+                            std::abs(info.world.b) > 1e-4f || std::abs(info.world.c) > 1e-4f});
     drawQuad({label->texture, label->width, label->height, false, label->serial},
              screenQuad(frame.toScreen * info.world, area), {0, 0, 1, 1}, text.color,
              label->tintable);

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/sdl_window.h"
@@ -110,6 +111,14 @@ bool SdlPlatform::pumpEvents() {
     impl_->background += SDL_GetPerformanceCounter() - since;
     impl_->setBackground(false);
     return !engine.quitRequested();
+}
+
+std::vector<SdlPlatform::DrawnLabel> SdlPlatform::drawnLabels() const {
+    std::vector<DrawnLabel> out;
+    if (impl_->video && impl_->video->isOpen())
+        for (const auto& l : impl_->video->painter().drawnLabels())
+            out.push_back({l.text, l.block, l.box, l.turned});
+    return out;
 }
 
 void SdlPlatform::setBackgroundListener(std::function<void(bool)> listener) {

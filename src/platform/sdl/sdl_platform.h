@@ -4,8 +4,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "platform/math.h"
+#include "platform/ref.h"
 #include "platform/sdl/window_place.h"
+#include "platform/ui/graphic.h"
 
 namespace bw {
 
@@ -51,6 +55,15 @@ class SdlPlatform {
     bool saveScreenshot(const std::filesystem::path& file);
     // Draws the current frame now if it was not drawn (frames drawn only on demand).
     void drawFrame();
+    // The labels of the last drawn frame: the block of each one's glyphs and its rectangle, in
+    // world canvas units.
+    struct DrawnLabel {
+        Ref<Text> text;
+        Rect block;
+        Rect box;
+        bool turned = false;  // rotated on the screen
+    };
+    std::vector<DrawnLabel> drawnLabels() const;
     // Monotonic seconds since the platform started, less the time spent in the background.
     double seconds() const;
 

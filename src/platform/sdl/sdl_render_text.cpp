@@ -90,8 +90,9 @@ void TextCache::setAssetsRoot(const std::filesystem::path& root) {
     clear();
 }
 
-std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
-                                               float wrapWidthUnits, double now) {
+std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit, Vec2 box,
+                                               double now) {
+    const float wrapWidthUnits = box.x;
     if (!ttfReady_ || text.text.empty() || text.fontSize <= 0) return std::nullopt;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelsPerUnit)));
     const int wrapPixels =
@@ -108,9 +109,12 @@ std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
         e.owner = owner;
     }
     e.lastUsed = now;
+    const int fitPixels = text.shrinkToFit && box.y > 0
+                              ? std::max(1, static_cast<int>(std::lround(box.y * pixelsPerUnit)))
+                              : 0;
     bool fresh = e.rendered && e.text == text.text && e.font == text.font &&
-                 e.pixelSize == pixelSize && e.wrapPixels == wrapPixels && e.align == align &&
-                 e.tintable == !outlined &&
+                 e.pixelSize == pixelSize && e.wrapPixels == wrapPixels &&
+                 e.fitPixels == fitPixels && e.align == align && e.tintable == !outlined &&
                  (!outlined || (e.outline == text.outlineColor && sameRgb(e.fill, text.color)));
     if (!fresh) {
         TTF_Font* f = fonts_->get(*this, text.font, pixelSize, now);
@@ -119,6 +123,7 @@ std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
         e.font = text.font;
         e.pixelSize = pixelSize;
         e.wrapPixels = wrapPixels;
+        e.fitPixels = fitPixels;
         e.align = align;
         e.outline = text.outlineColor;
         e.fill = text.color;
@@ -130,7 +135,18 @@ std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
                        "Label " + text.gameObject().name() + " holds " +
                            std::to_string(text.text.size()) + " bytes; drawn cut to " +
                            std::to_string(kMaxLabelBytes));
-        fonts_->render(*this, e, f, cutLabel(e.text, kMaxLabelBytes));
+        const std::string shown = cutLabel(e.text, kMaxLabelBytes);
+        fonts_->render(*this, e, f, shown);
+        // Smaller steps until it fits its box, or the smallest size allowed.
+        for (int step = 1; fitPixels > 0 && e.texture && step <= kShrinkSteps; ++step) {
+            const bool fits = e.height <= fitPixels && (wrapPixels == 0 || e.width <= wrapPixels);
+            if (fits) break;
+            const int smaller =
+                std::max(1, static_cast<int>(std::lround(pixelSize * (1.0f - kShrinkStep * step))));
+            TTF_Font* small = fonts_->get(*this, text.font, smaller, now);
+            if (!small) break;
+            fonts_->render(*this, e, small, shown);
+        }
     }
     if (!e.texture) return std::nullopt;
     return Label{e.texture.get(), e.width, e.height, e.tintable, e.serial};

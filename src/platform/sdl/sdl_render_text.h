@@ -30,6 +30,9 @@ class TextCache {
     // Longer labels are drawn cut to this many bytes: wrapping a megabyte of text takes SDL_ttf
     // minutes, and no label of the app comes near it.
     static constexpr std::size_t kMaxLabelBytes = 1024;
+    // A label that shrinks to fit gives up a tenth of its size a step, down to 60 %.
+    static constexpr int kShrinkSteps = 4;
+    static constexpr float kShrinkStep = 0.1f;
 
     // The glyphs of a label. A plain label is white and takes its colour when drawn; an
     // outlined one carries both colours in its pixels.
@@ -46,8 +49,8 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // pixelsPerUnit is the canvas scale factor; wrapWidthUnits the rectangle's width.
-    std::optional<Label> get(Text& text, float pixelsPerUnit, float wrapWidthUnits, double now);
+    // pixelsPerUnit is the canvas scale factor; box the rectangle's size (its width wraps).
+    std::optional<Label> get(Text& text, float pixelsPerUnit, Vec2 box, double now);
 
     // Font names are paths under this folder (the assets folder).
     void setAssetsRoot(const std::filesystem::path& root);
@@ -67,6 +70,7 @@ class TextCache {
         std::string font;
         int pixelSize = 0;
         int wrapPixels = 0;
+        int fitPixels = 0;  // the height to shrink into, 0 for none
         HorizontalAlign align = HorizontalAlign::Center;
         Color outline = kClear;
         Color fill = kWhite;  // only kept for outlined labels
