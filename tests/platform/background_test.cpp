@@ -30,7 +30,10 @@ class BackgroundTest : public testing::EngineTest {
 // A minimised window is an app in the background: no frames until it is shown again, the
 // sound held meanwhile, and the time away not counted by the clock.
 TEST_F(BackgroundTest, AMinimisedWindowWaitsWithTheSoundHeldAndItsTimeUncounted) {
-    SdlPlatform platform(engine(), {.headless = false, .width = 320, .height = 200});
+    SdlPlatform::Options windowed;
+    windowed.width = 320;
+    windowed.height = 200;
+    SdlPlatform platform(engine(), windowed);
     auto tone = audio().loadClip(kTone, "tone", ClipMode::Auto);
     ASSERT_TRUE(tone);
     VoiceId ringing = audio().playChannel(*tone, true, 1.0f);
@@ -64,7 +67,9 @@ TEST_F(BackgroundTest, AMinimisedWindowWaitsWithTheSoundHeldAndItsTimeUncounted)
 }
 
 TEST_F(BackgroundTest, HeadlessRunsNeverWait) {
-    SdlPlatform headless(engine(), {.headless = true, .width = 320, .height = 200});
+    SdlPlatform::Options options;
+    options.headless = true;
+    SdlPlatform headless(engine(), options);
     std::vector<bool> told;
     headless.setBackgroundListener([&](bool on) { told.push_back(on); });
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
