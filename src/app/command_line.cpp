@@ -5,6 +5,7 @@
 
 #include "app/app_services.h"
 #include "platform/sdl/desktop_services.h"
+#include "platform/time.h"
 
 namespace bw {
 
@@ -134,6 +135,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
     parsed.options = std::move(o);
     return parsed;
+}
+
+std::uint64_t runSeed(const CommandLine& options) {
+    return options.seed ? *options.seed : entropySeed();
 }
 
 Services servicesFor(const CommandLine& options, const std::filesystem::path& dataDir) {

@@ -48,6 +48,10 @@ struct ParsedCommandLine {
 };
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
+// The random generator's seed: --seed's, or one from the system's entropy, so that the gate's
+// numbers, the callers and the replies differ from one start to the next.
+std::uint64_t runSeed(const CommandLine& options);
+
 // Exit code 2 and a message for a bad command line.
 int usageError(const std::string& why);
 

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     bw::setLogFile(dataDir / "bindlewick.log");
 
     bw::Engine engine(std::make_unique<bw::Services>(bw::servicesFor(opt, dataDir)));
-    if (opt.seed) engine.random().seed(*opt.seed);
+    engine.random().seed(bw::runSeed(opt));
     if (opt.fixedClock()) engine.clock().setFixedStep(bw::Clock::kFixedStep);
     const std::filesystem::path assetsDir = bw::findAssetsDir();
     bw::logInfo("Assets from " + assetsDir.string() + ", data in " + dataDir.string());
@@ -168,8 +168,12 @@ int main(int argc, char** argv) {
     if (opt.tour) tour.emplace(*opt.tour);
     if (tour) tour->setSplashName(engine.activeSceneName());
     if (script) {
-        script->setScreenshot(
-            [&](const std::filesystem::path& f) { return platform.saveScreenshot(f); });
+        script->setScreenshot([&](const std::filesystem::path& f) {
+            if (!platform.saveScreenshot(f)) return false;
+            for (const std::string& problem : bw::labelProblems(platform))
+                bw::logError("shot " + f.string() + ": label " + problem);
+            return true;
+        });
         script->setDrawFrame([&] { platform.drawFrame(); });
         script->setCloseWindow([&] { platform.postCloseRequest(); });
         script->setPressKey([](const std::string& key) { return bw::postKeyPress(key); });

@@ -1,5 +1,8 @@
 #include "app/tour.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
 #include "platform/engine.h"
@@ -12,9 +15,96 @@ namespace bw {
 
 namespace {
 constexpr int kSplashFrames = 3;
-constexpr double kHomeSettle = 3.5;  // the first visit's intro
+constexpr double kHomeSettle = 4.5;  // the first visit's intro and the tools' shake
 constexpr double kSceneSettle = 2.0;
+// Canvas units a label's glyphs may stray, for the rounding of their pixels.
+constexpr float kSlack = 1.5f;
+constexpr float kOutlineShare = 0.08f;  // of the font size, as the text renderer draws it
+// Canvas units a label's lines keep from the edges of the card or button they sit on.
+constexpr float kEdgeClearance = 6.0f;
+
+bool inside(const Rect& inner, const Rect& outer, float slack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+Rect bounds(const GameObject& o) {
+    auto c = o.worldCorners();
+    Vec2 lo = c[0], hi = c[0];
+    for (Vec2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Drawn pictures only: clear rectangles that take taps are no neighbours.
+bool drawsAPicture(const GameObject& o) {
+    const Image* image = o.getComponent<Image>();
+    return image && image->enabled() && image->sprite && image->color.a > 0.0f;
+}
+
+std::string shown(const Rect& r) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "[%.0f, %.0f, %.0f, %.0f]", r.x, r.y, r.width, r.height);
+    return buffer;
+}
+
+std::string pathOf(const GameObject& o) {
+    return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
 }  // namespace
+
+std::vector<std::string> labelProblems(const SdlPlatform& platform) {
+    std::vector<std::string> problems;
+    for (const auto& label : platform.drawnLabels()) {
+        const Text* text = label.text.get();
+        if (!text || label.turned) continue;  // mid-swing: its bounds say nothing
+        const GameObject& object = text->gameObject();
+        std::string why;
+        // An outline pads the glyphs' block by its width on every side.
+        const float slack = kSlack + (text->outlineColor.a > 0.0f
+                                          ? kOutlineShare * static_cast<float>(text->fontSize)
+                                          : 0.0f);
+        if (!inside(label.block, label.box, slack)) {
+            why = "its text " + shown(label.block) + " leaves its box " + shown(label.box);
+        } else {
+            // The card or button it sits on holds its lines clear of its border; a picture it
+            // sits beside (an icon above its label) is not touched. Only up and down: a wrapped
+            // block is as wide as its box, whatever its lines.
+            for (const GameObject* a = object.parent(); a && why.empty(); a = a->parent()) {
+                if (!drawsAPicture(*a)) continue;
+                const Rect around = bounds(*a);
+                if (!overlaps(label.block, around)) continue;
+                const float margin = kEdgeClearance;
+                const float top = around.y + around.height - margin;
+                if (label.block.y >= around.y + margin && label.block.y + label.block.height <= top)
+                    continue;
+                const bool on =
+                    inside({label.box.center().x, label.box.center().y, 0, 0}, around, 0.0f);
+                why = "its text " + shown(label.block) +
+                      (on ? " runs into the edge of " : " crosses ") + a->name() + " " +
+                      shown(around);
+            }
+        }
+        if (!why.empty()) problems.push_back(pathOf(object) + " \"" + text->text + "\": " + why);
+    }
+    return problems;
+}
+
+void Tour::checkLabels(SdlPlatform& platform, const std::string& scene) {
+    for (const std::string& problem : labelProblems(platform)) {
+        logError("tour: " + scene + ": label " + problem);
+        ok_ = false;
+    }
+}
 
 bool Tour::settled(Engine& engine, double seconds) {
     double now = engine.clock().time();
@@ -77,6 +167,7 @@ void Tour::shoot(SdlPlatform& platform, const std::string& picture) {
         logInfo("tour: wrote " + file.string());
     else
         ok_ = false;
+    checkLabels(platform, picture);
 }
 
 }  // namespace bw

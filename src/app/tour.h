@@ -10,10 +10,16 @@ namespace bw {
 class Engine;
 class SdlPlatform;
 
+// The labels of the last drawn frame whose text leaves its box, runs into the edge of the card
+// or button it sits on, or crosses a picture beside it: one line each, naming it and why.
+std::vector<std::string> labelProblems(const SdlPlatform& platform);
+
 // Opens every scene of the catalogue in turn and writes a picture of each: the splash as soon as
 // it has drawn, the home screen once its intro settled, then every other scene after 2 s. The
 // learning games' scene is visited once per game, as its home icon would open it, and written
-// as GameMain-<icon>.png.
+// as GameMain-<icon>.png. On each picture it checks the labels: one whose text leaves its box,
+// runs into the edge of the card or button it sits on, or crosses a picture beside it, is an
+// error line.
 class Tour {
   public:
     explicit Tour(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -33,6 +39,7 @@ class Tour {
     };
     void planVisits(Engine& engine);
     void shoot(SdlPlatform& platform, const std::string& picture);
+    void checkLabels(SdlPlatform& platform, const std::string& picture);
     bool settled(Engine& engine, double seconds);
 
     std::filesystem::path dir_;

@@ -8,6 +8,7 @@
 #include "platform/ui/ratio_fitter.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
+#include "widgets/button_utils.h"
 
 namespace bw {
 
@@ -188,10 +189,15 @@ void CameraControl::HandleCameraNoButton() {
 }
 
 void CameraControl::HandleSettingYesButton() {
-    setActive(askPermissionPanel2, false);
-    authState = 0;
     CentralControl* central = CentralControl::Instance.get();
     ParentGate* gate = central ? central->ParentAuth() : nullptr;
+    if (gate && gate->isShut()) {  // the offer stays; its yes says "not now"
+        if (GameObject* offer = askPermissionPanel2.get())
+            if (GameObject* yes = offer->findDescendant("HandleSettingYesButton")) shakeNo(*yes);
+        return;
+    }
+    setActive(askPermissionPanel2, false);
+    authState = 0;
     if (!gate) {
         logInfo("No parental gate in this build: the device settings stay closed");
         return;

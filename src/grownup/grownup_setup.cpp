@@ -1,6 +1,7 @@
 #include "grownup/grownup_setup.h"
 
 #include "grownup/child_lock_builder.h"
+#include "grownup/link_note.h"
 #include "grownup/parent_gate_builder.h"
 #include "grownup/settings_panel_builder.h"
 #include "shell/central_control.h"
@@ -14,6 +15,8 @@ void registerGrownUp(Engine& /*engine*/, GrownUpOptions options) {
     addCentralExtension("grownup.lock", [kiosk = options.kiosk](GameObject& centralRoot) {
         buildChildLock(centralRoot, kiosk);
     });
+    addCentralExtension("grownup.linknote",
+                        [](GameObject& centralRoot) { buildLinkNote(centralRoot); });
     addHomeExtension("grownup.settings", [](GameObject& canvas, MainControl& home) {
         buildSettingsPanel(canvas, home);
     });

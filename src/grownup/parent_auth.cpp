@@ -80,8 +80,17 @@ void ParentAuth::readyAuth(IControlParent& requester, bool value) {
     readyAuth(*component, value);
 }
 
+bool ParentAuth::isShut() const {
+    return engine().clock().time() < shutUntil_;
+}
+
 void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
     if (animationLock || panelIn) return;
+    if (isShut()) {
+        logInfo("Parental gate: shut after wrong answers, opens again in " +
+                std::to_string(static_cast<int>(shutUntil_ - engine().clock().time()) + 1) + " s");
+        return;
+    }
     gameControl = &controlScript;
     animationLock = true;
 
@@ -106,6 +115,7 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
 
     showUnselected();
     animationCount = 0.0f;
+    slideFromY_ = justAboveTheScreen();
     gameObject().setActive(true);
 
     if (playParentAudio) {
@@ -123,7 +133,7 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
 void ParentAuth::popUpAnim() {
     cancelInvoke("popUpAnim");
     float t = clamp01(animationCount);
-    place(lerp(Vec2{0.0f, kParkedY}, Vec2{0.0f, 0.0f}, t));
+    place(lerp(Vec2{0.0f, slideFromY_}, Vec2{0.0f, 0.0f}, t));
     dim(lerp(kDimClear, kDimShown, t));
     animationCount += panelIn ? -kSlideStep : kSlideStep;
     if (animationCount >= 0.0f && animationCount <= 1.0f) {
@@ -176,11 +186,24 @@ void ParentAuth::delayedCheck() {
     if (!isParent) {
         inputSecurity.clear();
         showUnselected();
+        ++wrongInARow_;
+        logInfo("Parental gate: wrong answer, " + std::to_string(wrongInARow_) + " in a row");
+        if (wrongInARow_ >= kWrongAnswersToShut) {
+            wrongInARow_ = 0;
+            shutUntil_ = engine().clock().time() + kShutSeconds;
+            logInfo("Parental gate: " + std::to_string(kWrongAnswersToShut) +
+                    " wrong answers in a row, shut for " +
+                    std::to_string(static_cast<int>(kShutSeconds)) + " s");
+            slideOut();
+            return;
+        }
         animStage = 0;
         animationCount = 0.0f;
         shakeAnim();
         return;
     }
+    wrongInARow_ = 0;
+    logInfo("Parental gate passed");
     place({0.0f, kParkedY});
     dim(kDimClear);
     animationLock = false;
@@ -213,6 +236,10 @@ void ParentAuth::shakeAnim() {
 
 void ParentAuth::popOutButton() {
     if (animationLock) return;
+    slideOut();
+}
+
+void ParentAuth::slideOut() {
     animationLock = true;
     animationCount = 1.0f;
     popUpAnim();
@@ -259,6 +286,18 @@ void ParentAuth::OnInitializeComplete(const AssetLoadHandle& load) {
 void ParentAuth::showUnselected() {
     for (auto& ref : buttonSettings)
         if (Image* image = ref.get()) image->sprite = buttonSprites[0];
+}
+
+float ParentAuth::justAboveTheScreen() const {
+    GameObject* pop = popUp.get();
+    if (!pop) return kParkedY;
+    // Open, the pop-up's lowest point is this far below the canvas's top edge.
+    const Vec2 before = pop->anchoredPosition();
+    pop->setAnchoredPosition({0.0f, 0.0f});
+    const float below = engine().canvasSize().y - pop->worldCorners()[0].y;
+    pop->setAnchoredPosition(before);
+    constexpr float kMargin = 8.0f;
+    return std::clamp(below + kMargin, 0.0f, kParkedY);
 }
 
 void ParentAuth::place(Vec2 anchored) {

@@ -30,6 +30,10 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     static constexpr float kSlideStep = 0.016666668f;
     static constexpr float kShakeStep = 0.16666667f;
     static constexpr float kCheckDelaySeconds = 0.5f;
+    // Wrong answers in a row that shut the gate, and for how long (game seconds): random
+    // tapping must not wear it down.
+    static constexpr int kWrongAnswersToShut = 3;
+    static constexpr double kShutSeconds = 60.0;
 
     ParentAuth();
     ParentAuth(const ParentAuth& other);
@@ -49,6 +53,7 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     // IControlParent. Dropped while the gate is open or animating.
     void readyAuth(Component& controlScript, bool playParentAudio);
     void readyAuth(IControlParent& requester, bool value) override;
+    bool isShut() const override;
 
     void numberButton(Image& button);
     void popOutButton();
@@ -78,12 +83,18 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     int shakeStage() const { return animStage; }
     float progress() const { return animationCount; }
     Component* requester() const { return gameControl.get(); }
+    int wrongAnswersInARow() const { return wrongInARow_; }
+    // Where the slides start and end: just above the screen, so that the pop-up is seen
+    // moving from the first step on; it parks far above once closed.
+    float slideFrom() const { return slideFromY_; }
 
   private:
     void registerOps();
     void showUnselected();
     void place(Vec2 anchored);
     void dim(Color color);
+    void slideOut();
+    float justAboveTheScreen() const;
 
     std::vector<int> security;
     std::vector<int> inputSecurity;
@@ -95,6 +106,10 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     int animStage = 0;
     float animationCount = 0.0f;
     Ref<Component> gameControl;
+    // Counted across openings, so closing and reopening does not start afresh.
+    int wrongInARow_ = 0;
+    double shutUntil_ = 0.0;  // game time
+    float slideFromY_ = kParkedY;
 };
 
 }  // namespace bw

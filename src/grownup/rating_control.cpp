@@ -6,6 +6,7 @@
 
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
+#include "grownup/link_note.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -15,6 +16,7 @@
 #include "shell/main_control.h"
 #include "shell/scenes.h"
 #include "shell/ui_builders.h"
+#include "widgets/button_utils.h"
 
 namespace bw {
 
@@ -184,9 +186,12 @@ std::optional<long long> daysSinceFirstStart(std::int64_t dateInitialized,
                                              std::chrono::system_clock::time_point now) {
     auto first = fromLocalDateBinary(dateInitialized);
     if (!first) return std::nullopt;
-    // duration_cast truncates toward zero, so a clock set back gives a negative count.
-    return std::chrono::duration_cast<std::chrono::days>(wallClock(now) - wallClock(*first))
-        .count();
+    // In whole seconds, which no clock reading can overflow; duration_cast truncates toward
+    // zero, so a clock set back gives a negative count.
+    auto seconds = [](std::chrono::system_clock::time_point t) {
+        return std::chrono::floor<std::chrono::seconds>(wallClock(t).time_since_epoch());
+    };
+    return std::chrono::duration_cast<std::chrono::days>(seconds(now) - seconds(*first)).count();
 }
 
 bool isReviewReportDay(long long days) {
@@ -226,9 +231,18 @@ void RatingControl::HandleAskForRatingPanelCloseButtonClick() {
     c->OpenDialPanel();
 }
 
+bool RatingControl::gateShut(GameObject* prompt, const char* yesButton) {
+    CentralControl* c = central();
+    ParentGate* gate = c ? c->ParentAuth() : nullptr;
+    if (!gate || !gate->isShut()) return false;
+    if (GameObject* button = prompt ? prompt->findDescendant(yesButton) : nullptr) shakeNo(*button);
+    return true;
+}
+
 void RatingControl::HandleAskForRatingPanelYesButtonClick() {
     CentralControl* c = central();
     if (!c) return;
+    if (gateShut(c->askForRatingPanel.get(), rating_names::kRatingYes)) return;
     if (c->askForRatingPanel) c->askForRatingPanel->setActive(false);
     askGrownUp(kRateState);
 }
@@ -243,6 +257,9 @@ void RatingControl::HandleAskForRatingPanelNoButtonClick() {
 
 // The mail leaves the app, so like every other way out it waits for a grown-up.
 void RatingControl::HandleAskForFeedbackPanelYesButtonClick() {
+    if (CentralControl* c = central();
+        c && gateShut(c->askForFeedbackPanel.get(), rating_names::kFeedbackYes))
+        return;
     hidePrompts();
     askGrownUp(kFeedbackState);
 }
@@ -259,7 +276,7 @@ void RatingControl::updateActionParent() {
         case kRateState:
             engine().services().settings->setInt(kAskForRateKey, 1);
             storeAppVersion();
-            engine().services().urls->openUrl(ownStorePage(c->marketplaceInfo));
+            openGrownUpLink(engine(), ownStorePage(c->marketplaceInfo));
             c->OpenDialPanel();
             break;
         case kFeedbackState:
@@ -280,7 +297,7 @@ void RatingControl::sendEmail() {
 
 void RatingControl::sendFeedback(const std::string& email, const std::string& subject,
                                  const std::string& body) {
-    engine().services().urls->openUrl(feedbackMailLink(email, subject, body));
+    openGrownUpLink(engine(), feedbackMailLink(email, subject, body));
 }
 
 // ---------------------------------------------------------------- the home screen

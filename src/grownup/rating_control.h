@@ -67,6 +67,8 @@ class RatingControl : public ComponentOf<RatingControl>, public ReviewHooks {
     void reportScreen(const char* screen);
     void askGrownUp(int state);
     void hidePrompts();
+    // While the gate is shut the prompt stays and its yes button shakes.
+    bool gateShut(GameObject* prompt, const char* yesButton);
 
     // The device's review client, taken afresh for each request.
     ReviewClient* _reviewClient = nullptr;

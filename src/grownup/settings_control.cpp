@@ -2,6 +2,7 @@
 
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
+#include "grownup/link_note.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -63,9 +64,9 @@ void SettingsControl::MusicToggle(bool musicOn) {
 void SettingsControl::UpdateDropdownValue() {
     Dropdown* list = languageDropdown.get();
     if (!list) return;
-    int stored = engine().services().settings->getInt(kLanguageKey, 0);
-    // Any other value reads as English, as the language code does.
-    list->setValueWithoutNotify(stored >= 0 && stored < kLanguageCount ? stored : 0);
+    // The language the screen speaks: --lang's for the run until one is chosen here, else the
+    // stored one (any value out of range reads as English, as the language code does).
+    list->setValueWithoutNotify(languageIndexOf(CommonUsed::getLanguage()));
 }
 
 void SettingsControl::updateLanguage(int index) {
@@ -83,7 +84,7 @@ void SettingsControl::updateLanguage(int index) {
 }
 
 void SettingsControl::rateButton() {
-    engine().services().urls->openUrl(ownStorePage(marketplace()));
+    openGrownUpLink(engine(), ownStorePage(marketplace()));
 }
 
 void SettingsControl::sendEmail() {
@@ -93,7 +94,7 @@ void SettingsControl::sendEmail() {
 
 void SettingsControl::sendFeedback(const std::string& email, const std::string& subject,
                                    const std::string& body) {
-    engine().services().urls->openUrl(feedbackMailLink(email, subject, body));
+    openGrownUpLink(engine(), feedbackMailLink(email, subject, body));
 }
 
 void SettingsControl::socialLink(const std::string& link) {
@@ -101,7 +102,7 @@ void SettingsControl::socialLink(const std::string& link) {
         logWarning("SettingsControl: " + link + " is not one of the app's links; not opened");
         return;
     }
-    engine().services().urls->openUrl(link);
+    openGrownUpLink(engine(), link);
 }
 
 // ---------------------------------------------------------------- after the gate
@@ -118,7 +119,7 @@ void GrownUpHomeActions::onGrownUpPassed(MainControl& home, int currentState) {
             break;
         }
         case 0:
-            engine().services().urls->openUrl(otherAppStorePage(marketplace()));
+            openGrownUpLink(engine(), otherAppStorePage(marketplace()));
             if (central) central->OpenDialPanel();
             break;
         default:

@@ -40,14 +40,14 @@ constexpr Vec2 kPortraitSize{240.0f, 240.0f};
 constexpr Vec2 kTitleAt{0.0f, 405.0f};
 constexpr Vec2 kTitleSize{600.0f, 56.0f};
 constexpr int kTitleFontSize = 40;
-constexpr Vec2 kNameAt{0.0f, -100.0f};
+constexpr Vec2 kNameAt{0.0f, -90.0f};
 constexpr Vec2 kNameSize{600.0f, 84.0f};
 constexpr int kNameFontSize = 68;
-constexpr Vec2 kLineAt{0.0f, -168.0f};
+constexpr Vec2 kLineAt{0.0f, -160.0f};
 constexpr Vec2 kLineSize{600.0f, 60.0f};
 constexpr int kLineFontSize = 44;
 constexpr Vec2 kBarsAt{0.0f, -70.0f};
-constexpr float kButtonsY = -290.0f;
+constexpr float kButtonsY = -272.0f;  // their labels clear of the card's lower border
 constexpr float kButtonsApart = 150.0f;
 
 constexpr int kRingingViewIndex = 1;

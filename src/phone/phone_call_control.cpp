@@ -5,6 +5,7 @@
 #include "phone/friends_contact_control.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "widgets/button_utils.h"
 
 namespace bw {
 
@@ -30,7 +31,8 @@ PhoneCallControl::PhoneCallControl(const PhoneCallControl& other)
       dialPanelAudioSource(other.dialPanelAudioSource),
       ringtone(other.ringtone),
       callingSfx(other.callingSfx),
-      randomIcon(other.randomIcon) {}
+      randomIcon(other.randomIcon),
+      callButton(other.callButton) {}
 
 void PhoneCallControl::registerOps() {
     registerOp("PlayRingTone", &PhoneCallControl::PlayRingTone);
@@ -43,6 +45,7 @@ void PhoneCallControl::remapReferences(const CloneMap& map) {
     dialPanel = map.remap(dialPanel);
     profileImg = map.remap(profileImg);
     dialPanelAudioSource = map.remap(dialPanelAudioSource);
+    callButton = map.remap(callButton);
 }
 
 void PhoneCallControl::start() {
@@ -67,7 +70,12 @@ void PhoneCallControl::ButtonClick(Button& button) {
 }
 
 void PhoneCallControl::Calling() {
-    if (dialText().empty()) return;
+    if (dialText().empty()) {
+        // Nothing to call: the button says so (its click has played already).
+        if (GameObject* button = callButton.get()) shakeNo(*button);
+        return;
+    }
+    cancelSteps();  // a call placed again starts from its own beginning
     resetButton();
 
     int characters = static_cast<int>(profileIcon.size());
@@ -114,6 +122,8 @@ void PhoneCallControl::PlayRingTone() {
 }
 
 void PhoneCallControl::CallConnected() {
+    // A connected call sounds its friend, even when the outgoing sound outlasted the wait.
+    cancelInvoke("PlayRingTone");
     Chatter();
     if (GameObject* view = ringingView()) view->setActive(false);
     if (GameObject* view = talkingView()) view->setActive(true);
@@ -134,6 +144,7 @@ void PhoneCallControl::Chatter() {
 }
 
 void PhoneCallControl::ResetCalling() {
+    cancelSteps();  // nothing of this call may sound once it is hung up
     StopRingtone();
     resetButton();
     if (GameObject* panel = dialPanel.get()) panel->setActive(false);
@@ -154,6 +165,11 @@ std::string PhoneCallControl::RandomString(int length) {
     for (int i = 0; i < length; ++i)
         out += kKeyCharacters[engine().random().range(0, kKeys)];
     return out;
+}
+
+void PhoneCallControl::cancelSteps() {
+    cancelInvoke("PlayRingTone");
+    cancelInvoke("CallConnected");
 }
 
 void PhoneCallControl::resetButton() {

@@ -44,6 +44,8 @@ class PhoneCallControl : public ActivityControlOf<PhoneCallControl> {
     std::shared_ptr<AudioClip> callingSfx;
 
     int randomIcon = 0;
+    // Shakes when tapped with nothing dialled.
+    Ref<GameObject> callButton;
 
     void start() override;
 
@@ -63,6 +65,8 @@ class PhoneCallControl : public ActivityControlOf<PhoneCallControl> {
 
   private:
     void registerOps();
+    // The call's two timed steps belong to it: a new call or the end of one drops them.
+    void cancelSteps();
     GameObject* overlayView(int index) const;
     void setKeyFace(GameObject& key, int face);
     void setDialText(std::string text);

@@ -61,7 +61,7 @@ constexpr Vec2 kPortraitPosition{0.0f, 145.0f};
 constexpr Vec2 kPortraitSize{240.0f, 240.0f};
 constexpr Vec2 kTalkingBarsPosition{0.0f, -30.0f};
 constexpr Vec2 kStatusLabelPosition{0.0f, -130.0f};
-constexpr Vec2 kHangUpPosition{0.0f, -290.0f};
+constexpr Vec2 kHangUpPosition{0.0f, -272.0f};  // its label clear of the card's border
 constexpr Vec2 kStatusLabelSize{600.0f, 80.0f};
 constexpr int kStatusFontSize = 56;
 
@@ -127,6 +127,7 @@ void buildDialField(GameObject& layout, PhoneCallControl& control) {
     text.fontSize = kDialFontSize;
     text.color = ui::kInk;
     text.wrap = false;
+    text.shrinkToFit = true;
     auto& input = field.addComponent<InputField>();
     input.textComponent = &text;
     input.characterLimit = PhoneCallControl::kMaxDialLength;
@@ -215,6 +216,7 @@ void buildPhoneCallScene(Scene& scene) {
             if (ctl) ctl->Calling();
         },
         nullptr, "CallButton");
+    control.callButton = &call;
     call.setAnchoredPosition(kCallButtonPosition);
     call.setLocalScale({kCallButtonScale, kCallButtonScale, 1.0f});
     if (auto* pulse = call.getComponent<ButtonUtils>()) {

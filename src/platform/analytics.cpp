@@ -1,7 +1,13 @@
 #include "platform/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -60,6 +66,7 @@ FileAnalytics::~FileAnalytics() {
     }
     wake_.notify_one();
     thread_.join();
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void FileAnalytics::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
@@ -103,16 +110,45 @@ void FileAnalytics::flush() {
 }
 
 bool FileAnalytics::ensureOpen() {
-    if (out_.is_open()) return true;
+    if (fd_ >= 0) return true;
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    out_.clear();
-    out_.open(file_, std::ios::app | std::ios::binary);
-    if (!out_.is_open() && !reportedOpenFailure_) {
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0 && !reportedOpenFailure_) {
         reportedOpenFailure_ = true;
-        logError("Analytics: cannot open " + file_.string() + "; events are dropped");
+        logError("Analytics: cannot open " + file_.string() + " (" + std::strerror(errno) +
+                 "); events are dropped");
     }
-    return out_.is_open();
+    return fd_ >= 0;
+}
+
+bool FileAnalytics::appendWhole(const std::string& line) {
+    struct stat st {};
+    const bool sized = ::fstat(fd_, &st) == 0;
+    std::size_t done = 0;
+    int error = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (done == line.size()) {
+        if (failing_) logInfo("Analytics: writing to " + file_.string() + " again");
+        failing_ = false;
+        return true;
+    }
+    // Take the torn line back, so the next one starts on a line of its own.
+    bool tornLeft = done > 0 && !(sized && ::ftruncate(fd_, st.st_size) == 0);
+    if (!failing_)
+        logError("Analytics: cannot write to " + file_.string() + " (" + std::strerror(error) +
+                 "); events are dropped until it can" +
+                 (tornLeft ? "; a part of a line is left in it" : ""));
+    failing_ = true;
+    return false;
 }
 
 void FileAnalytics::write(const Task& task) {
@@ -127,9 +163,7 @@ void FileAnalytics::write(const Task& task) {
     line["params"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : task.params)
         line["params"][key] = value;
-    const std::string text =
-        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    out_ << text;
+    appendWhole(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }
 
 void FileAnalytics::run() {
@@ -142,7 +176,6 @@ void FileAnalytics::run() {
         lock.unlock();
         for (const Task& task : batch)
             write(task);
-        if (out_.is_open()) out_.flush();
         lock.lock();
         finished_ += batch.size();
         done_.notify_all();

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -47,7 +46,9 @@ class AnalyticsClient {
 // Appends one JSON line per event to a file on this device, e.g.
 //   {"time":"2025-05-01T10:00:00.000Z","event":"level_start","params":{"level_name":"Music"}}
 // A background thread does the writing, so logEvent never waits for the disk; the destructor
-// writes what is still queued and joins. Nothing is ever sent off the device.
+// writes what is still queued and joins. A line that cannot be written whole (a full disk) is
+// taken back, so the file only ever holds whole lines; the first failure is logged, and so is
+// the recovery. Nothing is ever sent off the device.
 class FileAnalytics : public AnalyticsClient {
   public:
     explicit FileAnalytics(std::filesystem::path file);
@@ -74,6 +75,7 @@ class FileAnalytics : public AnalyticsClient {
     void run();
     bool ensureOpen();
     void write(const Task& task);
+    bool appendWhole(const std::string& line);
 
     std::filesystem::path file_;
     std::mutex mutex_;
@@ -84,9 +86,10 @@ class FileAnalytics : public AnalyticsClient {
     std::uint64_t finished_ = 0;
     bool stop_ = false;
     // Writer thread only.
-    std::ofstream out_;
+    int fd_ = -1;
     bool reportedOpenFailure_ = false;
-    std::thread thread_;  // last: starts after everything above exists
+    bool failing_ = false;  // the last write failed; logged once until one succeeds
+    std::thread thread_;    // last: starts after everything above exists
 };
 
 }  // namespace bw

@@ -155,19 +155,44 @@ bool AssetLoader::cancelled(std::uint64_t id) {
     return stopping_ || (running_ == id && runningCancelled_);
 }
 
+std::optional<std::string> AssetLoader::knownFailure(const std::filesystem::path& file) const {
+    std::lock_guard lock(mutex_);
+    auto it = failedFiles_.find(file);
+    if (it == failedFiles_.end()) return std::nullopt;
+    return it->second;
+}
+
+void AssetLoader::rememberFailure(const std::filesystem::path& file, const std::string& error) {
+    std::lock_guard lock(mutex_);
+    failedFiles_.emplace(file, error);
+}
+
+bool AssetLoader::firstReport(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    return reported_.insert(key).second;
+}
+
 Sprite AssetLoader::decodePicture(const std::filesystem::path& file, std::string* error) {
+    if (auto known = knownFailure(file)) {
+        *error = *known;
+        return nullptr;
+    }
     std::string name = file.stem().string();
     PictureDecoder decoder = borrow(pictureDecoder_);
     if (decoder) {
         Sprite picture = decoder(file, name);
         giveBack(decoder);
-        if (!picture) *error = "cannot decode picture " + file.string();
+        if (!picture) {
+            *error = "cannot decode picture " + file.string();
+            rememberFailure(file, *error);
+        }
         return picture;
     }
     giveBack(decoder);
     auto size = readPictureSize(file);
     if (!size) {
         *error = "cannot read picture " + file.string();
+        rememberFailure(file, *error);
         return nullptr;
     }
     return Picture::fromFile(file, name, *size);
@@ -175,14 +200,20 @@ Sprite AssetLoader::decodePicture(const std::filesystem::path& file, std::string
 
 std::shared_ptr<AudioClip> AssetLoader::decodeClip(const std::filesystem::path& file,
                                                    std::string* error) {
+    if (auto known = knownFailure(file)) {
+        *error = *known;
+        return nullptr;
+    }
     ClipDecoder decoder = borrow(clipDecoder_);
     std::shared_ptr<AudioClip> clip = decoder ? decoder(file, file.stem().string()) : nullptr;
     const bool none = !decoder;
     giveBack(decoder);
-    if (none)
-        *error = "no audio decoder for " + file.string();
-    else if (!clip)
+    if (none) {
+        *error = "no audio decoder for " + file.string();  // not the file's fault
+    } else if (!clip) {
         *error = "cannot decode audio " + file.string();
+        rememberFailure(file, *error);
+    }
     return clip;
 }
 
@@ -263,12 +294,12 @@ Sprite AssetLoader::picture(const std::string& key) {
     auto cat = catalogue();
     auto file = cat ? cat->resolve(key) : std::nullopt;
     if (!file) {
-        logWarning("Missing picture " + key);
+        if (firstReport(key)) logWarning("Missing picture " + key);
         return nullptr;
     }
     std::string error;
     auto p = decodePicture(*file, &error);
-    if (!p) logWarning(error);
+    if (!p && firstReport(file->string())) logWarning(error);
     return p;
 }
 
@@ -276,12 +307,12 @@ std::shared_ptr<AudioClip> AssetLoader::clip(const std::string& key) {
     auto cat = catalogue();
     auto file = cat ? cat->resolve(key) : std::nullopt;
     if (!file) {
-        logWarning("Missing sound " + key);
+        if (firstReport(key)) logWarning("Missing sound " + key);
         return nullptr;
     }
     std::string error;
     auto c = decodeClip(*file, &error);
-    if (!c) logWarning(error);
+    if (!c && firstReport(file->string())) logWarning(error);
     return c;
 }
 

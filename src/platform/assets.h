@@ -5,8 +5,11 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -91,7 +94,8 @@ class AssetLoader {
     // right now is thrown away when it is done.
     void release(const AssetLoadHandle& load);
 
-    // Immediate loads for building scenes; nothing (and one log line) when missing.
+    // Immediate loads for building scenes; nothing when missing or broken. A key or file that
+    // failed is remembered: it is not decoded again, and its log line comes once a run.
     Sprite picture(const std::string& key);
     std::shared_ptr<AudioClip> clip(const std::string& key);
 
@@ -143,6 +147,11 @@ class AssetLoader {
     void giveBack(Decoder& decoder);
     Sprite decodePicture(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<AudioClip> decodeClip(const std::filesystem::path& file, std::string* error);
+    // The reason a file failed to decode before, if it did.
+    std::optional<std::string> knownFailure(const std::filesystem::path& file) const;
+    void rememberFailure(const std::filesystem::path& file, const std::string& error);
+    // True the first time a failure of that key is to be logged.
+    bool firstReport(const std::string& key);
 
     // Main thread only.
     std::unordered_map<std::uint64_t, Request> requests_;
@@ -161,6 +170,8 @@ class AssetLoader {
     bool runningCancelled_ = false;
     int decodersOut_ = 0;  // decoder copies in use, on either thread
     bool stopping_ = false;
+    std::map<std::filesystem::path, std::string> failedFiles_;
+    std::set<std::string> reported_;
 
     std::thread worker_;  // last, so it starts after everything it reads
 };

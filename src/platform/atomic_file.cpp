@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,14 +44,23 @@ std::filesystem::path temporarySibling(const std::filesystem::path& file) {
 namespace {
 
 // Writes and flushes a temporary file beside `file`; its path, or nothing with the reason.
+// A file that replaces another takes over its permissions (keepMode), so a user's chmod holds.
 std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file,
-                                                    std::string_view data, std::string& error) {
+                                                    std::string_view data, std::string& error,
+                                                    mode_t newFileMode,
+                                                    std::optional<mode_t> keepMode) {
     std::error_code ec;
     std::filesystem::create_directories(folderOf(file), ec);
     const std::filesystem::path tmp = temporarySibling(file);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode);
     if (fd < 0) {
         error = errnoText("cannot create", tmp);
+        return std::nullopt;
+    }
+    if (keepMode && ::fchmod(fd, *keepMode) != 0) {
+        error = errnoText("cannot set the permissions of", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
         return std::nullopt;
     }
     const char* p = data.data();
@@ -84,8 +94,11 @@ std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path&
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
-                         std::string& error) {
-    auto tmp = writeTemporary(file, data, error);
+                         std::string& error, mode_t newFileMode) {
+    std::optional<mode_t> keepMode;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) keepMode = st.st_mode & 07777;
+    auto tmp = writeTemporary(file, data, error, newFileMode, keepMode);
     if (!tmp) return false;
     if (::rename(tmp->c_str(), file.c_str()) != 0) {
         error = errnoText("cannot rename onto", file);
@@ -99,7 +112,7 @@ std::optional<std::filesystem::path> writeNewFileAtomically(
     const std::filesystem::path& folder,
     const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
     std::string& error) {
-    auto tmp = writeTemporary(folder / nameFor(1), data, error);
+    auto tmp = writeTemporary(folder / nameFor(1), data, error, 0644, std::nullopt);
     if (!tmp) return std::nullopt;
     // link() refuses a name that exists, so two savers can never take the same one.
     constexpr int kMaxAttempts = 10000;

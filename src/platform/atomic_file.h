@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,9 +12,10 @@ namespace bw {
 
 // Replaces `file` with `data` so that a crash or power loss leaves either the old or the new
 // contents, never a mix: write a temporary file beside it, fsync it, rename it over, fsync the
-// folder. Creates missing folders. On failure returns false and describes why in `error`.
+// folder. Creates missing folders. The file keeps the permissions it had; a new one gets
+// newFileMode (less the umask). On failure returns false and describes why in `error`.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
-                         std::string& error);
+                         std::string& error, mode_t newFileMode = 0644);
 
 // Writes `data` as a new file in `folder` the same way, under the first name that
 // `nameFor(1)`, `nameFor(2)`, ... offers that no file has yet. An existing file is never

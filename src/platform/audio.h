@@ -99,6 +99,10 @@ class AudioBackend {
     virtual bool isPlaying(VoiceId voice) const = 0;
     // Main-thread bookkeeping of sounds that finished on the audio thread.
     virtual void update() {}
+    // Holds every sound where it is (the app went to the background), and lets exactly those
+    // go on again; what a source had paused itself stays paused.
+    virtual void suspend(bool /*on*/) {}
+    virtual bool suspended() const { return false; }
 };
 
 class AudioSystem;

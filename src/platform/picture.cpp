@@ -164,6 +164,13 @@ std::optional<Vec2> svgSize(std::ifstream& in) {
 
 }  // namespace
 
+Vec2 fitWithin(Vec2 size, float maxSide) {
+    if (size.x <= maxSide && size.y <= maxSide) return size;
+    float scale = maxSide / std::max(size.x, size.y);
+    return {std::clamp(std::floor(size.x * scale), 1.0f, maxSide),
+            std::clamp(std::floor(size.y * scale), 1.0f, maxSide)};
+}
+
 std::optional<Vec2> readPictureSize(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;

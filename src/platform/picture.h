@@ -104,4 +104,12 @@ using Sprite = std::shared_ptr<Picture>;
 // file is missing or not a picture.
 std::optional<Vec2> readPictureSize(const std::filesystem::path& file);
 
+// No picture is decoded or rasterised larger than this a side: a file that declares more is
+// scaled down (an SVG) or refused (a PNG), so a bad header cannot ask for gigabytes.
+inline constexpr int kMaxPictureSide = 4096;
+
+// size scaled down, keeping its shape, so that neither side exceeds maxSide (whole pixels, at
+// least 1); unchanged when it fits.
+Vec2 fitWithin(Vec2 size, float maxSide);
+
 }  // namespace bw

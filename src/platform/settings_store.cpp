@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/log.h"
 
 namespace bw {
@@ -41,32 +41,23 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
     }
 }
 
-// Returns an empty string when the document has the expected shape, else what is wrong.
-std::string readDocument(const json& doc, std::map<std::string, int>& ints,
-                         std::map<std::string, std::string>& strings) {
-    if (!doc.is_object()) return "not a JSON object";
-    if (auto it = doc.find("ints"); it != doc.end()) {
-        if (!it->is_object()) return "\"ints\" is not an object";
-        for (const auto& [key, value] : it->items()) {
-            if (!value.is_number_integer()) return "int \"" + key + "\" is not an integer";
-            const bool tooBig = value.is_number_unsigned() &&
-                                value.get<std::uint64_t>() > std::numeric_limits<int>::max();
-            const auto v = value.get<std::int64_t>();
-            if (tooBig || v < std::numeric_limits<int>::min() ||
-                v > std::numeric_limits<int>::max()) {
-                return "int \"" + key + "\" is out of range";
-            }
-            ints[key] = static_cast<int>(v);
-        }
+// The value as it stood in the file, short enough for a log line.
+std::string shown(const json& value) {
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+
+std::optional<int> asInt(const json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned()) {
+        auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(v);
     }
-    if (auto it = doc.find("strings"); it != doc.end()) {
-        if (!it->is_object()) return "\"strings\" is not an object";
-        for (const auto& [key, value] : it->items()) {
-            if (!value.is_string()) return "string \"" + key + "\" is not a string";
-            strings[key] = value.get<std::string>();
-        }
-    }
-    return {};
+    auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -77,29 +68,62 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 }
 
 void SettingsStore::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        logError("Cannot read settings file " + file_.string() + "; starting from defaults");
+    FileRead read = readRegularFile(file_, kMaxFileBytes);
+    if (read.status == FileRead::Status::Missing) return;
+    if (!read.ok()) {
+        // Writing now would replace what could not be read: the language, the rating answers
+        // and the first-start date would be lost.
+        writable_ = false;
+        logError("Cannot read settings file " + file_.string() + " (" + read.error +
+                 "); it is left as it is, and settings changed in this run are not saved");
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
-
-    std::string problem;
+    json doc;
     try {
-        json doc = json::parse(buffer.str());
-        problem = readDocument(doc, ints_, strings_);
+        doc = json::parse(read.text);
     } catch (const std::exception& e) {
-        problem = e.what();
+        moveAside(e.what());
+        return;
     }
-    if (problem.empty()) return;
+    if (!doc.is_object()) {
+        moveAside("not a JSON object");
+        return;
+    }
+    readDocument(doc);
+}
 
-    ints_.clear();
-    strings_.clear();
+void SettingsStore::readDocument(const json& doc) {
+    auto dropped = [this](const std::string& what, const json& value, const char* why) {
+        logWarning("Settings file " + file_.string() + ": dropped " + what + " = " + shown(value) +
+                   " (" + why + "); the other settings are kept");
+    };
+    for (const auto& [section, body] : doc.items()) {
+        if (section != "ints" && section != "strings") {
+            otherSections_[section] = body;  // another version's, kept for it
+            continue;
+        }
+        if (!body.is_object()) {
+            dropped("section \"" + section + "\"", body, "not an object");
+            continue;
+        }
+        for (const auto& [key, value] : body.items()) {
+            const std::string what = "\"" + key + "\"";
+            if (section == "ints") {
+                if (auto v = asInt(value))
+                    ints_[key] = *v;
+                else
+                    dropped(what, value, "not a whole number that fits an int");
+            } else if (value.is_string()) {
+                strings_[key] = value.get<std::string>();
+            } else {
+                dropped(what, value, "not a string");
+            }
+        }
+    }
+}
+
+void SettingsStore::moveAside(const std::string& problem) {
+    std::error_code ec;
     std::filesystem::path aside = file_;
     aside += ".corrupt-" + timestampNow();
     for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
@@ -107,13 +131,17 @@ void SettingsStore::load() {
         aside += ".corrupt-" + timestampNow() + "-" + std::to_string(n);
     }
     std::filesystem::rename(file_, aside, ec);
+    if (ec) writable_ = false;  // cannot keep it aside, so it must not be written over
     logError("Corrupt settings file " + file_.string() + " (" + problem + "); kept as " +
-             (ec ? std::string("nothing, cannot move it: ") + ec.message() : aside.string()) +
+             (ec ? std::string("it is, cannot move it: ") + ec.message() : aside.string()) +
              "; starting from defaults");
 }
 
 void SettingsStore::save() const {
-    json doc = {{"ints", json::object()}, {"strings", json::object()}};
+    if (!writable_) return;
+    json doc = otherSections_;
+    doc["ints"] = json::object();
+    doc["strings"] = json::object();
     for (const auto& [key, value] : ints_)
         doc["ints"][key] = value;
     for (const auto& [key, value] : strings_)
@@ -128,7 +156,8 @@ void SettingsStore::save() const {
     }
     text += '\n';
     std::string error;
-    if (!writeFileAtomically(file_, text, error)) {
+    // Private to the user: the first-start date and the rating answers are nobody else's.
+    if (!writeFileAtomically(file_, text, error, 0600)) {
         logError("Cannot write settings file: " + error);
     }
 }

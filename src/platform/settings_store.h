@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace bw {
@@ -9,11 +11,17 @@ namespace bw {
 // Persistent integers and strings, kept in one JSON file:
 //   {"ints": {"Music": 1}, "strings": {"AppVersion": "1.0.0"}}
 // A key holds one value: setting it as an int drops a string of the same name and vice versa.
-// Every change is written through to the disk atomically before the call returns. A missing
-// file is an empty store; a corrupt one is logged, moved aside to
-// "<file>.corrupt-<timestamp>" and the store starts empty. Main thread only.
+// Every change is written through to the disk atomically before the call returns; the file
+// keeps its permissions (a new one is made 600). A missing file is an empty store. A file that
+// is not JSON is logged, moved aside to "<file>.corrupt-<timestamp>" and the store starts
+// empty. A value of the wrong type is dropped with a log line naming it, the other keys stay;
+// sections other than "ints" and "strings" are kept as they are. A file that cannot be read
+// (permissions, an I/O error, a FIFO or device in its place, over kMaxFileBytes) is logged and
+// left alone: nothing is written over it in this run. Main thread only.
 class SettingsStore {
   public:
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     explicit SettingsStore(std::filesystem::path file);
 
     bool hasKey(const std::string& key) const;
@@ -27,14 +35,20 @@ class SettingsStore {
     void deleteAll();
 
     const std::filesystem::path& file() const;
+    // False when the file could not be read, so changes stay in memory for this run.
+    bool writable() const { return writable_; }
 
   private:
     void load();
+    void readDocument(const nlohmann::json& doc);
+    void moveAside(const std::string& problem);
     void save() const;
 
     std::filesystem::path file_;
     std::map<std::string, int> ints_;
     std::map<std::string, std::string> strings_;
+    nlohmann::json otherSections_ = nlohmann::json::object();
+    bool writable_ = true;
 };
 
 }  // namespace bw

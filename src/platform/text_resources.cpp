@@ -1,7 +1,6 @@
 #include "platform/text_resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/file_read.h"
 
 namespace bw {
 
@@ -46,17 +45,18 @@ bool isUtf8Text(const std::string& bytes) {
 
 TextResources::TextResources(const AssetCatalogue& catalogue) : catalogue_(&catalogue) {}
 
-std::optional<std::string> TextResources::load(const std::string& path) const {
+std::optional<std::string> TextResources::load(const std::string& path, std::string* error) const {
+    auto fail = [error](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
     const auto file = catalogue_->text(path);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    std::string text = buffer.str();
-    if (!isUtf8Text(text)) return std::nullopt;
-    return text;
+    if (!file) return fail("not in the catalogue");
+    FileRead read = readRegularFile(*file, kMaxBytes);
+    if (read.status == FileRead::Status::Missing) return fail(file->string() + " is missing");
+    if (!read.ok()) return fail(file->string() + ": " + read.error);
+    if (!isUtf8Text(read.text)) return fail(file->string() + " is not UTF-8 text");
+    return std::move(read.text);
 }
 
 }  // namespace bw

@@ -1,6 +1,10 @@
 #include "platform/time.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <ctime>
+#include <random>
 
 namespace bw {
 
@@ -65,6 +69,17 @@ long utcOffsetSeconds(std::chrono::system_clock::time_point t) {
     std::tm tm{};
     localtime_r(&tt, &tm);
     return tm.tm_gmtoff;
+}
+
+std::uint64_t entropySeed() {
+    std::random_device device;
+    std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    // Where random_device is a fixed sequence, the clock and the process still differ.
+    seed ^= static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    seed ^= static_cast<std::uint64_t>(::getpid()) << 48;
+    static std::atomic<std::uint64_t> calls{0};
+    return seed + 0x9E3779B97F4A7C15ull * ++calls;
 }
 
 // xorshift128+: small, fast and the same on every platform.

@@ -55,6 +55,9 @@ LocalDateTime toLocal(std::chrono::system_clock::time_point t);
 // Seconds east of UTC at that moment in the local time zone.
 long utcOffsetSeconds(std::chrono::system_clock::time_point t);
 
+// A seed from the system's entropy, different on every call and in every process.
+std::uint64_t entropySeed();
+
 // Seedable generator. Integer ranges exclude the upper end, real ranges include both ends.
 class Random {
   public:

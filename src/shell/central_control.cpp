@@ -1,5 +1,6 @@
 #include "shell/central_control.h"
 
+#include <charconv>
 #include <map>
 
 #include "platform/assets.h"
@@ -7,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "shell/common_used.h"
 #include "shell/shell_assets.h"
 
 namespace bw {
@@ -34,6 +36,19 @@ GameObject& addHiddenPanel(GameObject& root, const char* name) {
     fillParent(panel);
     panel.setActive(false);
     return panel;
+}
+
+// A "DateInitialized" that holds no date the clock can use is as good as none.
+bool hasFirstStartDate(const SettingsStore& settings) {
+    if (!settings.hasKey("DateInitialized")) return false;
+    const std::string text = settings.getString("DateInitialized");
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && fromLocalDateBinary(value))
+        return true;
+    logWarning("\"DateInitialized\" holds no usable date (\"" + text +
+               "\"); the first start is counted from now");
+    return false;
 }
 
 template <class I>
@@ -104,7 +119,7 @@ void CentralControl::start() {
     CheckAnalyticsDependencies();
     updateTranslation(translation);
     SettingsStore& settings = *engine().services().settings;
-    if (!settings.hasKey("DateInitialized"))
+    if (!hasFirstStartDate(settings))
         settings.setString("DateInitialized",
                            std::to_string(toLocalDateBinary(engine().clock().now())));
     playGameCount = 0;

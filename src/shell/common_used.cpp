@@ -1,5 +1,7 @@
 #include "shell/common_used.h"
 
+#include <map>
+
 #include "platform/engine.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -21,6 +23,15 @@ constexpr std::uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFULL;
 constexpr std::uint64_t kLocalKind = 0x8000000000000000ULL;
 
 using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+
+// The moments a first-start date may hold: the clock counts nanoseconds in 64 bits, so
+// dates far outside its years (1678 to 2262) would overflow every sum made with them.
+constexpr std::int64_t ticksOf(std::chrono::year y) {
+    return std::chrono::floor<Ticks>(std::chrono::sys_days{y / 1 / 1}.time_since_epoch()).count() +
+           kUnixEpochTicks;
+}
+constexpr std::int64_t kFirstValidTicks = ticksOf(std::chrono::year{1900});
+constexpr std::int64_t kEndValidTicks = ticksOf(std::chrono::year{2200});
 
 SettingsStore* settingsStore() {
     if (!Engine::hasCurrent()) return nullptr;
@@ -91,25 +102,57 @@ void CommonUsed::OnInitializeComplete(const AssetLoadHandle& load) {
 
 // ---------------------------------------------------------------- translations
 
+namespace {
+
+struct TableRead {
+    std::optional<TranslationTable> table;
+    std::string error;
+};
+
+TableRead readTranslationTable(const AssetCatalogue& catalogue, const std::string& code) {
+    std::string path = code + shell_assets::kTranslationSuffix;
+    std::string why;
+    auto text = TextResources(catalogue).load(path, &why);
+    if (!text) return {std::nullopt, "Translation table " + path + " cannot be read (" + why + ")"};
+    StringMapResult parsed = parseStringMap(*text);
+    if (!parsed.map) return {std::nullopt, "Translation table " + path + ": " + parsed.error};
+    return {std::move(parsed.map), {}};
+}
+
+// The tables read since the language last changed, failures included: every label of every
+// screen looks its text up, and a table is read once, not once a lookup.
+struct TableCache {
+    std::weak_ptr<const AssetCatalogue> catalogue;
+    std::string language;
+    std::map<std::string, TableRead> tables;
+};
+
+TableCache& tableCache() {
+    static TableCache cache;
+    return cache;
+}
+
+}  // namespace
+
 std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::string& code,
                                                      std::string* error) {
-    std::string path = code + shell_assets::kTranslationSuffix;
-    auto catalogue = engine.assets().catalogue();
+    std::shared_ptr<const AssetCatalogue> catalogue = engine.assets().catalogue();
     if (!catalogue) {
-        if (error) *error = "No asset catalogue to read " + path + " from";
+        if (error) *error = "No asset catalogue to read " + code + " from";
         return std::nullopt;
     }
-    auto text = TextResources(*catalogue).load(path);
-    if (!text) {
-        if (error) *error = "Translation table " + path + " is missing or not text";
-        return std::nullopt;
+    TableCache& cache = tableCache();
+    const std::string language = CommonUsed::getLanguage();
+    if (cache.catalogue.lock() != catalogue || cache.language != language) {
+        cache.tables.clear();
+        cache.catalogue = catalogue;
+        cache.language = language;
     }
-    StringMapResult parsed = parseStringMap(*text);
-    if (!parsed.map) {
-        if (error) *error = "Translation table " + path + ": " + parsed.error;
-        return std::nullopt;
-    }
-    return std::move(parsed.map);
+    auto it = cache.tables.find(code);
+    if (it == cache.tables.end())
+        it = cache.tables.emplace(code, readTranslationTable(*catalogue, code)).first;
+    if (!it->second.table && error) *error = it->second.error;
+    return it->second.table;
 }
 
 void translateLabels(Engine& engine, const std::vector<Ref<Text>>& labels) {
@@ -164,7 +207,9 @@ std::int64_t toLocalDateBinary(std::chrono::system_clock::time_point moment) {
 std::optional<std::chrono::system_clock::time_point> fromLocalDateBinary(std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
     if ((bits & ~kTicksMask) != kLocalKind) return std::nullopt;
-    auto ticks = static_cast<std::int64_t>(bits & kTicksMask) - kUnixEpochTicks;
+    auto ticks = static_cast<std::int64_t>(bits & kTicksMask);
+    if (ticks < kFirstValidTicks || ticks >= kEndValidTicks) return std::nullopt;
+    ticks -= kUnixEpochTicks;
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ticks)));
 }

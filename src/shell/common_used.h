@@ -57,8 +57,9 @@ class CommonUsed {
 
 using TranslationTable = std::map<std::string, std::string>;
 
-// The table of a language, read and parsed afresh. Nothing, with a description of the failure
-// in error, when it is missing, not text or not a JSON object of strings.
+// The table of a language. Nothing, with a description of the failure in error, when it is
+// missing, over 1 MiB, not text or not a JSON object of strings. Each table is read once, and
+// again only after the language has changed (or the catalogue was replaced).
 std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::string& code,
                                                      std::string* error);
 
@@ -77,7 +78,8 @@ void translateBuiltLabels(GameObject& root);
 // "DateInitialized": a 64-bit date value of a local moment. The top two bits are 1 then 0,
 // the low 62 bits the moment in UTC as 100-nanosecond ticks since 0001-01-01 00:00.
 std::int64_t toLocalDateBinary(std::chrono::system_clock::time_point moment);
-// The moment back; nothing for a value that is not a local date value.
+// The moment back; nothing for a value that is not a local date value or lies outside the
+// years 1900 to 2199, which no first start can have.
 std::optional<std::chrono::system_clock::time_point> fromLocalDateBinary(std::int64_t value);
 
 }  // namespace bw

@@ -23,6 +23,9 @@ class ParentGate {
   public:
     virtual ~ParentGate() = default;
     virtual void readyAuth(IControlParent& requester, bool value) = 0;
+    // True for a while after too many wrong answers in a row: openings are refused, and the
+    // button that asked shakes instead.
+    virtual bool isShut() const = 0;
 };
 
 // The pretend incoming call: arm and disarm.

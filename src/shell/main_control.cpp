@@ -13,6 +13,7 @@
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"
 #include "shell/ui_builders.h"
+#include "widgets/button_utils.h"
 #include "widgets/top_panel_control.h"
 
 namespace bw {
@@ -233,6 +234,12 @@ void MainControl::askGrownUp(int index) {
     ParentGate* gate = central ? central->ParentAuth() : nullptr;
     if (!gate) {
         logInfo("No parental gate in this build: the grown-up button does nothing");
+        return;
+    }
+    if (gate->isShut()) {
+        // Settings (1) is the first grown-up button, more apps (0) the second.
+        if (GameObject* button = toolsParent ? toolsParent->child(index == 1 ? 0 : 1) : nullptr)
+            shakeNo(*button);
         return;
     }
     central->CancelDialPanel();

@@ -18,6 +18,7 @@ namespace {
 constexpr Vec2 kMissingPictureSize{100.0f, 100.0f};
 constexpr float kLabelGap = 8.0f;
 constexpr float kLabelHeight = 56.0f;
+constexpr float kLabelLines = 1.7f;
 constexpr int kButtonLabelFontSize = 40;
 
 Engine& engineOf(const GameObject& object) {
@@ -113,6 +114,7 @@ GameObject& makeLabel(GameObject& parent, const std::string& key, Vec2 size, int
     text.fontSize = fontSize;
     text.color = color;
     text.alignment = TextAlign::Center;
+    text.shrinkToFit = true;  // other languages' words are longer
     return object;
 }
 
@@ -128,8 +130,11 @@ GameObject& makeImageButton(GameObject& parent, const std::string& name, const s
     addPressPulse(object);
     if (!labelKey.empty()) {
         float width = std::max(object.sizeDelta().x + 80.0f, 260.0f);
+        // Room for a second line below the first, which hangs from the top of the box, so a
+        // long name grows away from its button, never into it.
         GameObject& label =
-            makeLabel(object, labelKey, {width, kLabelHeight}, kButtonLabelFontSize);
+            makeLabel(object, labelKey, {width, kLabelHeight * kLabelLines}, kButtonLabelFontSize);
+        label.getComponent<Text>()->alignment = TextAlign::Top;
         placeAt(label, kBottom, kTop, {0.0f, -kLabelGap});
     }
     return object;

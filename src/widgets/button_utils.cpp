@@ -1,6 +1,7 @@
 #include "widgets/button_utils.h"
 
 #include "platform/engine.h"
+#include "platform/tween.h"
 
 namespace bw {
 
@@ -8,6 +9,10 @@ namespace {
 // Pulse progress per second, each way.
 constexpr float kPulseRate = 10.0f;
 constexpr float kPulseDepth = 0.9f;
+constexpr Vec3 kNoShake{0.0f, 0.0f, 14.0f};
+constexpr float kNoShakeSeconds = 0.45f;
+constexpr int kNoShakeVibrato = 8;
+constexpr float kNoShakeElasticity = 0.6f;
 }  // namespace
 
 ButtonUtils::ButtonUtils() {
@@ -69,6 +74,17 @@ ButtonUtils& addPressPulse(GameObject& button) {
     }
     if (!button.getComponent<PressPulseTrigger>()) button.addComponent<PressPulseTrigger>();
     return *pulse;
+}
+
+void shakeNo(GameObject& button) {
+    Engine* engine = button.engine();
+    if (!engine) return;
+    TweenManager& tweens = engine->tweens();
+    tweens.killAll(button);
+    Vec3 rest = button.localEulerAngles();
+    button.setLocalEulerAngles({rest.x, rest.y, 0.0f});
+    tweens.punchRotation(button, kNoShake, kNoShakeSeconds, kNoShakeVibrato, kNoShakeElasticity,
+                         &button);
 }
 
 }  // namespace bw

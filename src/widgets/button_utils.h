@@ -39,4 +39,8 @@ class PressPulseTrigger : public ComponentOf<PressPulseTrigger>, public PointerD
 // on it. Calling it again keeps the one pulse.
 ButtonUtils& addPressPulse(GameObject& button);
 
+// A quick side-to-side wobble that says "not now" (a call with no number, a shut gate). A
+// second one while the first runs starts it afresh from the rest angle; it dies with button.
+void shakeNo(GameObject& button);
+
 }  // namespace bw

@@ -12,8 +12,10 @@ namespace bw {
 
 namespace {
 
-// Picture of the indicator dots, relative to the assets folder; the colour marks the page.
+// Pictures of the indicator dots, relative to the assets folder: the current page's is the
+// filled one; the colour marks the page too.
 constexpr const char* kDotPicture = "pictures/widgets/dot_on.svg";
+constexpr const char* kOtherDotPicture = "pictures/widgets/dot_off.svg";
 
 constexpr Color kDotCurrent{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kDotOther{0.0f, 0.0f, 0.0f, 0.5f};
@@ -36,6 +38,7 @@ PageSwipeControl::PageSwipeControl() {
 PageSwipeControl::PageSwipeControl(const PageSwipeControl& other)
     : ComponentOf<PageSwipeControl>(other),
       dotContainer(other.dotContainer),
+      dotLooks(other.dotLooks),
       percentThreshold(other.percentThreshold),
       speed(other.speed),
       panelLocation(other.panelLocation),
@@ -146,8 +149,10 @@ void PageSwipeControl::UpdateIndicator(int childIndex) {
     GameObject* dots = dotContainer.get();
     if (!dots) return;
     for (int i = 0; i < dots->childCount(); ++i)
-        if (auto* image = dots->child(i)->getComponent<Image>())
+        if (auto* image = dots->child(i)->getComponent<Image>()) {
             image->color = i == childIndex ? kDotCurrent : kDotOther;
+            if (const Sprite& look = dotLooks[i == childIndex ? 0 : 1]) image->sprite = look;
+        }
 }
 
 PagedPanel buildPagedPanel(GameObject& parent, Engine& engine, int pageCount, Vec2 pageSize,
@@ -177,6 +182,7 @@ PagedPanel buildPagedPanel(GameObject& parent, Engine& engine, int pageCount, Ve
     dots.setSizeDelta({0.0f, kPageDotsHeight});
     dots.setAnchoredPosition({0.0f, kPageDotsHeight * 0.5f});
     Sprite dotLook = engine.assets().picture(kDotPicture);
+    Sprite otherDotLook = engine.assets().picture(kOtherDotPicture);
 
     std::vector<GameObject*> pages;
     for (int i = 0; i < pageCount; ++i) {
@@ -192,12 +198,13 @@ PagedPanel buildPagedPanel(GameObject& parent, Engine& engine, int pageCount, Ve
         float offset = static_cast<float>(i) - static_cast<float>(pageCount - 1) * 0.5f;
         dot.setAnchoredPosition({offset * kDotSpacing, 0.0f});
         auto& image = dot.addComponent<Image>();
-        image.sprite = dotLook;
+        image.sprite = i == 0 || !otherDotLook ? dotLook : otherDotLook;
         image.raycastTarget = false;
         image.color = i == 0 ? kDotCurrent : kDotOther;
     }
 
     auto& control = strip.addComponent<PageSwipeControl>();
+    control.dotLooks = {dotLook, otherDotLook};
     control.dotContainer = &dots;
     return {root, control, std::move(pages), dots};
 }

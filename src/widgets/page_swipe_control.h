@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/picture.h"
 #include "platform/ref.h"
 #include "platform/ui/input.h"
 
@@ -22,6 +24,8 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
     PageSwipeControl(const PageSwipeControl& other);
 
     Ref<GameObject> dotContainer;
+    // [0] the current page's dot (filled), [1] the others' (a ring); tinted as well.
+    std::array<Sprite, 2> dotLooks;
     // The part of the page width a drag must cover to change the page.
     float percentThreshold = 0.2f;
     // Glide progress per second.

@@ -21,8 +21,6 @@ constexpr std::array kWifiPictures = {
     "pictures/widgets/wifi_3.svg",
 };
 constexpr std::array kBatteryPictures = {
-    "pictures/widgets/battery_0.svg",
-    "pictures/widgets/battery_1.svg",
     "pictures/widgets/battery_2.svg",
     "pictures/widgets/battery_3.svg",
 };

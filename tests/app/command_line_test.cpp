@@ -1,11 +1,14 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,30 @@
 
 namespace bw {
 namespace {
+
+// Without --seed no two starts share the gate's numbers, the callers or the replies: each
+// seeds from the system's entropy (in its own process too).
+TEST(CommandLine, EveryStartHasItsOwnSeedUnlessOneIsGiven) {
+    std::set<std::uint64_t> seeds;
+    for (int start = 0; start < 5; ++start)
+        seeds.insert(runSeed(*parseCommandLine({}).options));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    if (pid_t child = ::fork(); child == 0) {
+        std::uint64_t seed = runSeed(*parseCommandLine({"--headless"}).options);
+        _exit(::write(pipe[1], &seed, sizeof seed) == sizeof seed ? 0 : 1);
+    } else {
+        std::uint64_t seed = 0;
+        ASSERT_EQ(::read(pipe[0], &seed, sizeof seed), static_cast<ssize_t>(sizeof seed));
+        ::waitpid(child, nullptr, 0);
+        seeds.insert(seed);
+    }
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    EXPECT_EQ(seeds.size(), 6u);
+    for (int start = 0; start < 3; ++start)
+        EXPECT_EQ(runSeed(*parseCommandLine({"--seed", "7"}).options), 7u);
+}
 
 TEST(CommandLine, AutomatedRunsNeverReachTheDesktop) {
     const std::vector<std::vector<std::string>> automated = {

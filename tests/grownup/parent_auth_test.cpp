@@ -153,10 +153,17 @@ TEST_F(GateTest, OpeningSpeaksShowsThreeDistinctWordsAndSlidesIn61Positions) {
     for (int n = 1; n <= 9; ++n)
         EXPECT_FALSE(lit(n));
 
+    // It starts just above the screen, so it is seen coming at once, not after a dim wait.
+    const float from = gate->slideFrom();
+    EXPECT_LT(from, ParentAuth::kParkedY);
+    EXPECT_GE(popUp().worldCorners()[0].y, engine().canvasSize().y);
     // Frame k draws progress k/60 (the first at once); the step that draws 1 then snaps open.
     for (int k = 0; k < 60; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_NEAR(popUpAt().y, ParentAuth::kParkedY * (1.0f - k / 60.0f), 0.1f);
+        EXPECT_NEAR(popUpAt().y, from * (1.0f - k / 60.0f), 0.1f);
+        if (k == 2) {
+            EXPECT_LT(popUp().worldCorners()[0].y, engine().canvasSize().y);
+        }
         EXPECT_NEAR(gate->blurSprite->color.a, 0.75f * k / 60.0f, 1e-4f);
         EXPECT_TRUE(gate->locked());
         EXPECT_FALSE(gate->isOpen());
@@ -223,11 +230,17 @@ TEST_F(GateTest, WrongOrdersShakeClearTheButtonsAndKeepTheWords) {
     ASSERT_EQ(expected.size(), 41u);
 
     openAndWait(*first);
-    const std::vector<int> right = challenge();
-    const std::string words = label();
-    const int a = right[0], b = right[1], c = right[2];
-    for (const std::vector<int>& wrongTaps :
-         std::vector<std::vector<int>>{{b, a, c}, {c, b, a}, {a, c, b}, {a, b, outside(right)}}) {
+    for (int variant = 0; variant < 4; ++variant) {
+        if (variant == 2) {  // a right answer between, or the third wrong one shuts the gate
+            tapNumbers(challenge());
+            stepSeconds(0.6);
+            openAndWait(*first);
+        }
+        const std::vector<int> right = challenge();
+        const std::string words = label();
+        const int a = right[0], b = right[1], c = right[2];
+        const std::vector<int> wrongTaps = std::vector<std::vector<int>>{
+            {b, a, c}, {c, b, a}, {a, c, b}, {a, b, outside(right)}}[variant];
         SCOPED_TRACE(wordsOf(wrongTaps, kEnglish));
         tapNumbers(wrongTaps);
         EXPECT_FALSE(gate->passed());
@@ -253,12 +266,12 @@ TEST_F(GateTest, WrongOrdersShakeClearTheButtonsAndKeepTheWords) {
         EXPECT_TRUE(gate->isOpen());
         EXPECT_EQ(label(), words);
         EXPECT_EQ(challenge(), right);
-        EXPECT_EQ(first->calls, 0);
+        EXPECT_EQ(first->calls, variant < 2 ? 0 : 1);
     }
     // The same challenge still opens.
-    tapNumbers(right);
+    tapNumbers(challenge());
     stepSeconds(0.6);
-    EXPECT_EQ(first->calls, 1);
+    EXPECT_EQ(first->calls, 2);
 }
 
 TEST_F(GateTest, ASecondTapTakesANumberBack) {
@@ -342,7 +355,7 @@ TEST_F(GateTest, CloseSlidesOutWithoutACallbackAndArmsTheCall) {
     // From progress 1 down to 0, then the snap back to the parked place.
     for (int k = 60; k > 0; --k) {
         SCOPED_TRACE(k);
-        EXPECT_NEAR(popUpAt().y, ParentAuth::kParkedY * (1.0f - k / 60.0f), 0.2f);
+        EXPECT_NEAR(popUpAt().y, gate->slideFrom() * (1.0f - k / 60.0f), 0.2f);
         EXPECT_TRUE(gateShown());
         stepFrames(1);
     }
@@ -358,6 +371,66 @@ TEST_F(GateTest, CloseSlidesOutWithoutACallbackAndArmsTheCall) {
     EXPECT_TRUE(gate->entered().empty());
     for (int n = 1; n <= 9; ++n)
         EXPECT_FALSE(lit(n));
+}
+
+// Random tapping must not wear the gate down: three wrong answers in a row, counted across
+// openings, shut it for a minute of game time; a right answer starts the count afresh.
+TEST_F(GateTest, ThreeWrongAnswersInARowShutTheGateForAMinute) {
+    build();
+    auto answerWrong = [&] {
+        const std::vector<int> right = challenge();
+        tapNumbers({right[1], right[0], right[2]});
+        stepSeconds(0.5);
+    };
+    auto waitOpen = [&] { return stepUntil([&] { return gate->isOpen() && !gate->locked(); }); };
+
+    // Two wrong, a right one: the count starts again.
+    openAndWait(*first);
+    answerWrong();
+    ASSERT_TRUE(waitOpen());
+    answerWrong();
+    ASSERT_TRUE(waitOpen());
+    EXPECT_EQ(gate->wrongAnswersInARow(), 2);
+    tapNumbers(challenge());
+    stepSeconds(0.6);
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_EQ(gate->wrongAnswersInARow(), 0);
+
+    // Two wrong, closed and opened again, one more wrong: shut, and it slides away.
+    openAndWait(*first);
+    answerWrong();
+    ASSERT_TRUE(waitOpen());
+    answerWrong();
+    ASSERT_TRUE(waitOpen());
+    tap(centreOf(*popUp().find(gate_names::kClose)));
+    ASSERT_TRUE(stepUntil([&] { return !gateShown(); }));
+    EXPECT_FALSE(gate->isShut());
+    const int armed = calls->armed;
+    openAndWait(*second);
+    logs().clear();
+    answerWrong();
+    EXPECT_TRUE(gate->isShut());
+    EXPECT_EQ(logs().count("3 wrong answers in a row, shut for 60 s"), 1);
+    EXPECT_EQ(calls->armed, armed + 1);
+    ASSERT_TRUE(stepUntil([&] { return !gateShown(); }, 90));
+    EXPECT_FALSE(gate->isOpen());
+    EXPECT_FALSE(gate->locked());
+    EXPECT_EQ(popUpAt(), Vec2(0.0f, ParentAuth::kParkedY));
+
+    // Shut: openings are dropped until the minute is over.
+    stepSeconds(58.0);
+    open(*first);
+    stepFrames(2);
+    EXPECT_FALSE(gateShown());
+    EXPECT_EQ(gate->requester(), second);
+    stepSeconds(1.0);
+    EXPECT_FALSE(gate->isShut());
+    openAndWait(*first);
+    EXPECT_EQ(gate->wrongAnswersInARow(), 0);
+    tapNumbers(challenge());
+    stepSeconds(0.6);
+    EXPECT_EQ(first->calls, 2);
+    EXPECT_EQ(second->calls, 0);
 }
 
 TEST_F(GateTest, WithoutTheSpokenRequestOnlyTheSoundEffectPlays) {

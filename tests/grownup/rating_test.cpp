@@ -250,6 +250,10 @@ TEST(RatingDayCountTest, DaysAreCountedOnTheLocalClockAcrossAClockChange) {
     EXPECT_EQ(daysSinceFirstStart(value, first - 1h), 0);
     EXPECT_EQ(daysSinceFirstStart(value, first - 25h), -1);
     EXPECT_EQ(daysSinceFirstStart(12345, first), std::nullopt);  // not a local date value
+    // The top of the local range, year 14,615, is no first start (and no overflow).
+    EXPECT_EQ(daysSinceFirstStart(-4611686018427387905LL, first), std::nullopt);
+    auto farFuture = std::chrono::system_clock::time_point::max() - 48h;
+    EXPECT_GT(daysSinceFirstStart(value, farFuture), 80000);
 }
 
 struct StoreCase {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/grownup_setup.h"
+#include "grownup/link_note.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
 #include "grownup/settings_control.h"
@@ -28,13 +31,16 @@ class CallCounter : public ComponentOf<CallCounter>, public IncomingCallHooks {
 class SettingsPanelTest : public testing::ShellTest {
   protected:
     // The app with the grown-up area, up to the home screen once its intro is over.
-    void boot(std::optional<std::string> installer = std::nullopt) {
+    void boot(std::optional<std::string> installer = std::nullopt,
+              std::optional<std::string> language = std::nullopt) {
         device().setInstallerPackageName(std::move(installer));
         device().setAppVersion("1.2.3");
         registerGrownUp(engine());
         addCentralExtension("test.calls",
                             [](GameObject& root) { root.addComponent<CallCounter>(); });
-        startApp(engine(), {});
+        AppOptions options;
+        options.language = std::move(language);
+        startApp(engine(), options);
         // The home scene's pictures decode in the background: let them, frame by frame.
         for (int i = 0; i < 600 && engine().activeSceneName() != "MainScene"; ++i) {
             engine().assets().waitIdle();
@@ -82,6 +88,41 @@ class SettingsPanelTest : public testing::ShellTest {
         stepFrames(1);  // the panel's start
     }
 };
+
+// While the gate is shut, a grown-up button says "not now" with a shake and opens nothing.
+TEST_F(SettingsPanelTest, AShutGateShakesTheGrownUpButtonInstead) {
+    boot();
+    GameObject* pad = nullptr;
+    for (int wrong = 0; wrong < ParentAuth::kWrongAnswersToShut; ++wrong) {
+        tapObject("GoMoreApps");
+        ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
+        pad = gate().popUp->find(gate_names::kNumberPad);
+        std::vector<int> right(gate().challenge());
+        for (int index : {right[1], right[0], right[2]})
+            tap(centreOf(*pad->child(index)));
+        stepSeconds(0.6);
+        ASSERT_TRUE(stepUntil([&] { return !gate().locked(); }, 90));
+    }
+    ASSERT_TRUE(gate().isShut());
+    const int disarmed = calls().disarmed;
+    for (const char* button : {"openSettingPanel", "GoMoreApps"}) {
+        SCOPED_TRACE(button);
+        tapObject(button);
+        float widest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            stepFrames(1);
+            widest = std::max(widest, std::abs(named(button).localEulerAngles().z));
+        }
+        EXPECT_GT(widest, 3.0f);
+        stepSeconds(0.5);
+        EXPECT_NEAR(named(button).localEulerAngles().z, 0.0f, 0.01f);
+        EXPECT_FALSE(gate().gameObject().activeSelf());
+    }
+    EXPECT_EQ(calls().disarmed, disarmed);
+    stepSeconds(ParentAuth::kShutSeconds);
+    passGateFrom("openSettingPanel");
+    EXPECT_TRUE(panel().activeInHierarchy());
+}
 
 TEST_F(SettingsPanelTest, TheSettingsButtonLeadsThroughTheGateToThePanelAndBack) {
     boot();
@@ -284,6 +325,20 @@ TEST_F(SettingsPanelTest, AStoredLanguageIsChosenInTheListWhenThePanelOpens) {
     EXPECT_EQ(settings().getInt("Language", -1), 3);
 }
 
+// --lang fr speaks French for the run: the list says so too, and the stored choice stays.
+TEST_F(SettingsPanelTest, TheListShowsTheCommandLinesLanguage) {
+    struct Reset {
+        ~Reset() { CommonUsed::setLanguageOverride(std::nullopt); }
+    } reset;
+    settings().setInt("Language", 0);
+    boot(std::nullopt, "fr");
+    openSettings();
+    auto& list = *named(settings_names::kLanguageList).getComponent<Dropdown>();
+    EXPECT_EQ(list.value(), 1);
+    EXPECT_EQ(textOf(named(settings_names::kBoard), "LanguageLabel"), "Langue");
+    EXPECT_EQ(settings().getInt("Language", -1), 0);
+}
+
 TEST_F(SettingsPanelTest, TheMailButtonComposesTheFeedbackMail) {
     boot();
     openSettings();
@@ -307,6 +362,40 @@ TEST_F(SettingsPanelTest, LinkButtonsOpenOnlyTheAppsOwnAddresses) {
     settingsControl().socialLink("https://example.com/somewhere-else");
     EXPECT_EQ(urls().urls().size(), 2u);
     EXPECT_TRUE(logs().contains("not one of the app's links"));
+}
+
+// A machine where nothing opens links: the grown-up sees the address to type, in words of the
+// chosen language, above the panel; closing the note leaves the panel as it was.
+TEST_F(SettingsPanelTest, ALinkNothingCanOpenIsShownOnTheScreen) {
+    settings().setInt("Language", 1);
+    boot();
+    openSettings();
+    urls().setResult(false);
+    GameObject& note = *central().gameObject().find(link_note_names::kPanel);
+    const std::pair<const char*, const char*> cases[] = {
+        {settings_names::kRate,
+         "https://play.google.com/store/apps/details?id=com.bindlewick.pretendphone"},
+        {settings_names::kMail, "support@bindlewick.app"},
+        {settings_names::kPrivacy, "https://bindlewick.app/privacy"},
+    };
+    for (auto [button, shown] : cases) {
+        SCOPED_TRACE(button);
+        logs().clear();
+        tapObject(button);
+        EXPECT_TRUE(note.activeInHierarchy());
+        EXPECT_EQ(textOf(note, link_note_names::kAddress), shown);
+        EXPECT_EQ(textOf(note, link_note_names::kLine),
+                  "Rien ici n’a pu ouvrir ce lien. Son adresse :");
+        EXPECT_EQ(logs().count("its address is shown on the screen"), 1);
+        tapObject(button);  // the note keeps taps off the panel under it
+        EXPECT_EQ(logs().count("Could not open"), 1);
+        tapObject(link_note_names::kClose);
+        EXPECT_FALSE(note.activeSelf());
+        EXPECT_TRUE(panel().activeInHierarchy());
+    }
+    urls().setResult(true);
+    tapObject(settings_names::kWebsite);
+    EXPECT_FALSE(note.activeSelf());
 }
 
 TEST(SettingsMailTest, EscapingKeepsReservedAndUnreservedCharactersOnly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,10 +109,22 @@ TEST_F(DialerTest, KeysTypeUpToThirteenCharactersAndOnlyTheLastOneIsLit) {
     EXPECT_EQ(field(), "34567890*#125");
 }
 
-TEST_F(DialerTest, CallButtonWithAnEmptyFieldDoesNothing) {
+TEST_F(DialerTest, CallButtonWithAnEmptyFieldOnlyClicksAndShakes) {
     open();
+    GameObject& call = *ctl().callButton;
+    AudioSource& clicks =
+        *central().gameObject().findDescendant("CrossSceneAudio")->getComponent<AudioSource>();
+    const int clicked = clicks.oneShotCount();
     tapObject("Calling");
+    EXPECT_EQ(clicks.oneShotCount(), clicked + 1);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        stepFrames(1);
+        widest = std::max(widest, std::abs(call.localEulerAngles().z));
+    }
+    EXPECT_GT(widest, 3.0f);
     stepSeconds(5.0);
+    EXPECT_NEAR(call.localEulerAngles().z, 0.0f, 0.01f);
     EXPECT_FALSE(overlayShown());
     EXPECT_EQ(source().clip(), nullptr);
     EXPECT_FALSE(source().isPlaying());
@@ -178,7 +192,8 @@ TEST_F(DialerTest, TheConnectionComesAfterTheDrawnDelayBetweenOneAndAHalfAndFour
     EXPECT_GT(latest, 3.5f);
 }
 
-TEST_F(DialerTest, AConnectionBeforeTheRingToneIsFollowedByTheRingToneWhileTalking) {
+// When the friend answers before the outgoing sound is over, the ring tone never comes.
+TEST_F(DialerTest, AConnectionBeforeTheRingToneKeepsTheChatter) {
     std::uint64_t seed = 1;
     while (drawnDelay(seed) > 1.8f)
         ++seed;
@@ -187,43 +202,51 @@ TEST_F(DialerTest, AConnectionBeforeTheRingToneIsFollowedByTheRingToneWhileTalki
     engine().random().seed(seed);
     ctl().Calling();
     ASSERT_TRUE(stepUntil([&] { return talking(); }, 5 * 60));
-    expectSound(ctl().profileChatterSfx[static_cast<std::size_t>(ctl().randomIcon)], true);
-    stepSeconds(ctl().callingSfx->length() - drawnDelay(seed) + 0.1);
-    EXPECT_TRUE(isRingTone(source().clip()));
-    EXPECT_TRUE(source().loop);
-    EXPECT_TRUE(source().isPlaying());
+    const auto chatter = ctl().profileChatterSfx[static_cast<std::size_t>(ctl().randomIcon)];
+    expectSound(chatter, true);
+    stepSeconds(ctl().callingSfx->length() - drawnDelay(seed) + 3.0);
+    expectSound(chatter, true);
     EXPECT_TRUE(talking());
     EXPECT_FALSE(ringing());
 }
 
-TEST_F(DialerTest, HangingUpSilencesAndEmptiesButCancelsNoPendingStep) {
+// Hung up at any moment, the call leaves nothing behind: no ring tone, no chatter later on.
+TEST_F(DialerTest, HangingUpSilencesEmptiesAndDropsTheCallsPendingSteps) {
     open();
-    dial("123");
-    tapObject("Calling");
-    stepSeconds(0.5);
-    tapObject("ResetCalling");
-    EXPECT_FALSE(overlayShown());
-    EXPECT_EQ(field(), "");
-    EXPECT_TRUE(litKeys().empty());
-    EXPECT_EQ(source().clip(), nullptr);
-    EXPECT_FALSE(source().isPlaying());
-    EXPECT_FALSE(source().loop);
-    EXPECT_TRUE(ctl().isInvoking("PlayRingTone"));
-    EXPECT_TRUE(ctl().isInvoking("CallConnected"));
-
-    // Both steps still come due: they start their sounds and switch the hidden overlay's views.
-    ASSERT_TRUE(stepUntil([&] { return !ctl().isInvoking(); }, 5 * 60));
-    EXPECT_FALSE(overlayShown());
-    EXPECT_TRUE(source().isPlaying());
-    EXPECT_TRUE(source().loop);
-    EXPECT_TRUE(talking() != ringing());
-
-    // The next call sets views and sound afresh.
+    for (double hangUpAfter : {0.5, 2.2, 4.5}) {
+        SCOPED_TRACE(hangUpAfter);
+        dial("123");
+        tapObject("Calling");
+        stepSeconds(hangUpAfter);
+        tapObject("ResetCalling");
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(field(), "");
+        EXPECT_TRUE(litKeys().empty());
+        EXPECT_FALSE(ctl().isInvoking());
+        stepSeconds(6.0);
+        EXPECT_EQ(source().clip(), nullptr);
+        EXPECT_FALSE(source().isPlaying());
+        EXPECT_FALSE(source().loop);
+    }
+    // A call placed again while one rings starts from its own beginning.
     dial("4");
     tapObject("Calling");
-    EXPECT_TRUE(ringing());
-    EXPECT_FALSE(talking());
+    stepSeconds(1.0);
+    ctl().Calling();
+    stepSeconds(1.4);
     expectSound(ctl().callingSfx, false);
+    EXPECT_TRUE(ringing());
+}
+
+// The outgoing call's line says that we dial, not that someone calls us.
+TEST_F(DialerTest, TheOutgoingCallReadsAsDialling) {
+    const std::pair<int, const char*> cases[] = {{0, "Calling…"}, {2, "Wählt …"}};
+    for (auto [language, text] : cases) {
+        SCOPED_TRACE(text);
+        settings().setInt("Language", language);
+        open();
+        EXPECT_EQ(ctl().ringingView()->findDescendant("Calling")->getComponent<Text>()->text, text);
+    }
 }
 
 TEST_F(DialerTest, ACallFromTheContactsBookCallsTheChosenFriendOnce) {

@@ -1,6 +1,8 @@
 #include "platform/analytics.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -99,6 +101,47 @@ TEST_F(AnalyticsFileTest, UnwritableFileReportsUnavailableAndLogsOnce) {
     }
     EXPECT_EQ(check.get_future().get(), DependencyStatus::UnavailableOther);
     EXPECT_EQ(capture.count("Analytics: cannot open"), 1);
+}
+
+// A full disk: the file size limit makes the kernel write part of a line, then refuse the rest,
+// as a disk running full does. The torn part is taken back; one line says so, one the recovery.
+TEST_F(AnalyticsFileTest, AFullDiskLeavesOnlyWholeLinesAndLogsTheFirstFailure) {
+    const auto file = dir_ / "analytics.jsonl";
+    std::ofstream(file) << "{\"event\":\"earlier\"}\n";
+    const auto before = std::filesystem::file_size(file);
+    LogCapture capture(LogCapture::Echo::Quiet);
+    FileAnalytics analytics(file);
+    analytics.logEvent("first", {});
+    analytics.flush();
+    const auto whole = std::filesystem::file_size(file);
+
+    struct ::sigaction ignore {};
+    struct ::sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    ::rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    ::rlimit full = limit;
+    full.rlim_cur = static_cast<rlim_t>(whole + 20);  // room for a part of the next line
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    for (int i = 0; i < 3; ++i)
+        analytics.logEvent("lost", {{"index", std::to_string(i)}});
+    analytics.flush();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(std::filesystem::file_size(file), whole);
+    EXPECT_EQ(capture.count("Analytics: cannot write to " + file.string()), 1);
+    analytics.logEvent("later", {});
+    analytics.flush();
+    EXPECT_EQ(capture.count("Analytics: writing to " + file.string() + " again"), 1);
+
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "earlier");
+    EXPECT_EQ(lines[1]["event"], "first");
+    EXPECT_EQ(lines[2]["event"], "later");
+    EXPECT_GT(whole, before);
 }
 
 TEST(AnalyticsRecordingTest, RecordsEventsAndCompletesChecksAsTold) {

@@ -415,6 +415,37 @@ TEST(AssetLoaderLifetimeTest, ALoaderDestroyedWithLoadsInFlightRunsNoCompletion)
     }
     EXPECT_EQ(gate->alive(), 0);
 }
+
+// A broken click sound is met by every button of every screen: it is decoded and reported once.
+TEST_F(AssetLoaderTest, AFailedLoadIsRememberedAndLoggedOnce) {
+    testing::TempDir dir;
+    std::ofstream(dir.path() / "broken.ogg") << "OggS but not really";
+    std::ofstream(dir.path() / "broken.png") << "no picture";
+    std::ofstream(dir.path() / "catalogue.json") << "{}";
+    engine().assets().setCatalogue(AssetCatalogue::load(dir.path()));
+    int decodes = 0;
+    engine().assets().setClipDecoder([&](const std::filesystem::path&, const std::string&) {
+        ++decodes;
+        return std::shared_ptr<AudioClip>();
+    });
+    logs().clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(engine().assets().clip("broken.ogg"));
+        EXPECT_FALSE(engine().assets().clip("gone.ogg"));
+        EXPECT_FALSE(engine().assets().picture("broken.png"));
+    }
+    AssetLoadHandle async;
+    engine().assets().loadClip("broken.ogg", [&](const AssetLoadHandle& h) { async = h; });
+    settleAssets();
+    ASSERT_TRUE(async);
+    EXPECT_EQ(async->status(), LoadStatus::Failed);
+    EXPECT_NE(async->error().find("broken.ogg"), std::string::npos);  // the reason still given
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(logs().count("cannot decode audio"), 1);
+    EXPECT_EQ(logs().count("Missing sound gone.ogg"), 1);
+    EXPECT_EQ(logs().count("broken.png"), 1);
+}
+
 }  // namespace
 }  // namespace bw
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "app/app_services.h"
 #include "platform/fakes/fake_cameras.h"
@@ -16,6 +17,7 @@
 #include "platform/fakes/recording_analytics.h"
 #include "platform/fakes/recording_gallery.h"
 #include "platform/fakes/recording_url_opener.h"
+#include "platform/links.h"
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/sdl_picture_decoder.h"
@@ -84,6 +86,61 @@ TEST_F(DeviceTest, UrlOpenerRecordsAndAppendsToItsFile) {
               "market://details?id=com.bindlewick.pretendphone\n"
               "mailto:help@example.com?subject=Bindlewick%20Feedback\n");
     EXPECT_EQ(capture.count("Opened URL"), 2);
+}
+
+TEST(Links, StoreDeepLinksHaveAWebPageAndMailLinksAnAddress) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"market://details?id=com.bindlewick.app",
+         "https://play.google.com/store/apps/details?id=com.bindlewick.app",
+         "https://play.google.com/store/apps/details?id=com.bindlewick.app"},
+        {"amzn://apps/android?p=com.bindlewick.app",
+         "https://www.amazon.com/gp/mas/dl/android?p=com.bindlewick.app",
+         "https://www.amazon.com/gp/mas/dl/android?p=com.bindlewick.app"},
+        {"amzn://apps/android?asin=B0D7BWKDRW", "https://www.amazon.com/dp/B0D7BWKDRW",
+         "https://www.amazon.com/dp/B0D7BWKDRW"},
+        {"https://bindlewick.app/privacy", "https://bindlewick.app/privacy",
+         "https://bindlewick.app/privacy"},
+        {"mailto:help@example.com?subject=Hi&body=x", "mailto:help@example.com?subject=Hi&body=x",
+         "help@example.com"},
+        {"mailto:help@example.com", "mailto:help@example.com", "help@example.com"},
+        // Not one plain value: left alone rather than guessed at.
+        {"market://details?id=a&b=c", "market://details?id=a&b=c", "market://details?id=a&b=c"},
+    };
+    for (const auto& [url, web, typed] : cases) {
+        EXPECT_EQ(webAddressOf(url), web) << url;
+        EXPECT_EQ(typedAddressOf(url), typed) << url;
+    }
+}
+
+// The desktop hands addresses to a handler program and believes its exit code: a machine
+// without a browser or mail program says so, and the app can show the address instead.
+TEST_F(DeviceTest, DesktopUrlOpenerBelievesItsHandler) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    auto handler = [&](const std::string& name, int exitCode) {
+        std::filesystem::path script = dir_ / name;
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << (dir_ / "args.txt")
+                              << "\nexit " << exitCode << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        return script.string();
+    };
+    DesktopUrlOpener works(handler("opens", 0));
+    EXPECT_TRUE(works.openUrl("market://details?id=com.bindlewick.app"));
+    EXPECT_TRUE(works.openUrl("mailto:help@example.com?subject=Hi"));
+    EXPECT_EQ(readText(dir_ / "args.txt"),
+              "https://play.google.com/store/apps/details?id=com.bindlewick.app\n"
+              "mailto:help@example.com?subject=Hi\n");
+    EXPECT_EQ(capture.count("Opened https://play.google.com/store/apps/details"), 1);
+
+    DesktopUrlOpener fails(handler("fails", 3));
+    EXPECT_FALSE(fails.openUrl("https://bindlewick.app"));
+    EXPECT_EQ(capture.count("Cannot open https://bindlewick.app:"), 1);
+    DesktopUrlOpener missing((dir_ / "no-such-handler").string());
+    EXPECT_FALSE(missing.openUrl("https://bindlewick.app"));
+    EXPECT_EQ(capture.count("Cannot open https://bindlewick.app:"), 2);
+    // Nothing that could pass for one of the handler's options.
+    EXPECT_FALSE(works.openUrl("--help"));
+    EXPECT_FALSE(works.openUrl("file:///etc/passwd"));
+    EXPECT_EQ(readText(dir_ / "args.txt").find("--help"), std::string::npos);
 }
 
 TEST_F(DeviceTest, FakePermissionsAnswerAsSet) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "platform/asset_catalogue.h"
+#include "platform/assets.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/imaging.h"
@@ -13,6 +19,7 @@
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/sdl_render_layout.h"
+#include "platform/sdl/sdl_render_text.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui/button.h"
@@ -453,6 +460,51 @@ TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndReleasedWithItsUsers) {
     EXPECT_EQ(textures.size(), 0u);
 }
 
+// Pictures whose files declare absurd sizes: an SVG is rasterised at most twice the screen (and
+// decoded at most 4096 a side), a PNG that claims 100000 pixels a side is refused unread.
+TEST_F(RenderTest, HugeDeclaredSizesAreCappedWithOneLine) {
+    testing::TempDir dir;
+    const auto svg = dir.path() / "huge.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200000" )"
+                       << R"(height="100000" viewBox="0 0 20 10"><rect width="20" height="10" )"
+                       << R"(fill="#e62828"/></svg>)";
+    const auto png = dir.path() / "huge.png";
+    {
+        // A PNG header alone, claiming 100000 x 100000.
+        const unsigned char head[] = {0x89, 'P',  'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,    0, 0,
+                                      13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xA0, 0, 1,
+                                      0x86, 0xA0, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+        std::ofstream(png, std::ios::binary)
+            .write(reinterpret_cast<const char*>(head), sizeof head);
+    }
+    auto& video = openVideo(960, 540);
+    Sprite huge = Picture::fromFile(svg, "huge", readPictureSize(svg).value());
+    Sprite claim = Picture::fromFile(png, "claim", readPictureSize(png).value());
+    openScene("Huge", [&](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        auto& o = centred(canvas, "Huge", {960, 540}, huge->size());
+        image(o, huge);
+        image(box(canvas, "Claim", {0, 0, 100, 100}), claim);
+    });
+    stepFrames(3);
+    auto view = video.painter().textures().get(huge, {100000.0f, 50000.0f}, 0.0);
+    ASSERT_TRUE(view);
+    EXPECT_LE(std::max(view->width, view->height), 2 * 960 + 1);  // SDL_image rounds up
+    EXPECT_EQ(logs().count("Picture " + svg.string() + " is drawn at"), 1);
+    EXPECT_EQ(logs().count(png.string() + " declares 100000 x 100000 pixels, more than 4096"), 1);
+    EXPECT_TRUE(near(canvasPixel(video.readScreen(), {960, 540}), {230, 40, 40}));
+
+    SdlPictureDecoder decoder;
+    std::string error;
+    auto decoded = decoder.decode(svg, 0, 0, error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, 4096);
+    EXPECT_EQ(decoded->height, 2048);
+    EXPECT_EQ(logs().count("declares 200000 x 100000 pixels; decoded at 4096 x 2048"), 1);
+    EXPECT_FALSE(decoder.decode(png, 0, 0, error));
+    EXPECT_NE(error.find("more than 4096 a side; not decoded"), std::string::npos) << error;
+}
+
 TEST_F(RenderTest, PixelPictureTextureGoesWithItsPicture) {
     auto& video = openVideo(960, 540);
     openScene("Pixels", [](Scene& s) {
@@ -545,6 +597,102 @@ TEST_F(RenderTest, TextRenderedOnceUntilItChanges) {
     for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
         if (shot.rgba[i] > 200 && shot.rgba[i + 1] < 60) ++red;
     EXPECT_GT(red, 500);
+}
+
+// A label that would spill out of its box in a longer language is drawn smaller inside it; a
+// label without the wish keeps its size and spills, which the tour's label check reports.
+TEST_F(RenderTest, ShrinkToFitKeepsTheTextInsideItsBox) {
+    auto& video = openVideo(960, 540);
+    Text* fitted = nullptr;
+    Text* plain = nullptr;
+    openScene("Text", [&](Scene& s) {
+        fitted = &label(box(canvasRoot(s), "Fitted", {100, 100, 250, 60}), "Fruits et légumes", 48,
+                        kWhite, TextAlign::Center);
+        fitted->shrinkToFit = true;
+        plain = &label(box(canvasRoot(s), "Plain", {100, 300, 250, 60}), "Fruits et légumes", 48,
+                       kWhite, TextAlign::Center);
+    });
+    stepFrames(1);
+    std::map<std::string, Rect> blocks;
+    for (const auto& l : video.painter().drawnLabels())
+        blocks[l.text->gameObject().name()] = l.block;
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_LE(blocks["Fitted"].height, 60.0f + 1.0f);
+    EXPECT_GT(blocks["Plain"].height, 60.0f + 1.0f);
+}
+
+// Sets an environment variable for one scope.
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+int redPixels(const PixelBuffer& shot) {
+    int red = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        if (shot.rgba[i] > 200 && shot.rgba[i + 1] < 60) ++red;
+    return red;
+}
+
+// With the app's own font broken, the gate's number words and every other label still show,
+// in the bundled plain font; the broken file is tried once, not for every label every frame.
+TEST_F(RenderTest, ABrokenFontFallsBackToTheBundledPlainOneAndIsNotTriedAgain) {
+    testing::TempDir assets;
+    std::filesystem::create_directories(assets.path() / "fonts");
+    std::ofstream(assets.path() / "fonts/Quicksand-Bold.ttf") << "not a font at all";
+    std::filesystem::copy_file(findAssetsDir() / kLastResortFontFile,
+                               assets.path() / kLastResortFontFile);
+    std::ofstream(assets.path() / "catalogue.json") << "{}";
+    ScopedEnv env("BW_ASSETS", assets.path().string());
+    engine().assets().setCatalogue(AssetCatalogue::load(assets.path()));
+
+    auto& video = openVideo(960, 540);
+    openScene("Words", [](Scene& s) {
+        auto& canvas = canvasRoot(s);
+        for (int i = 0; i < 12; ++i)
+            label(box(canvas, "Word" + std::to_string(i), {100.0f + 140.0f * i, 400, 130, 200}),
+                  "Sept", 50, {1, 0, 0, 1}, TextAlign::Center);
+    });
+    auto& texts = video.painter().texts();
+    stepFrames(3);
+    const long opens = texts.fontOpens();
+    stepFrames(10);
+    EXPECT_EQ(texts.fontOpens(), opens);
+    EXPECT_EQ(opens, 2);  // the broken file once, the plain one once for the one size
+    EXPECT_GT(redPixels(video.readCanvasRect({100, 400, 1700, 200})), 2000);
+    EXPECT_EQ(logs().count("Cannot open font " + (assets.path() / kFallbackFontFile).string()), 1);
+    EXPECT_EQ(logs().count("are drawn in " + (assets.path() / kLastResortFontFile).string()), 1);
+}
+
+// A megabyte in one label would keep the wrapper busy for minutes.
+TEST_F(RenderTest, AVeryLongLabelIsDrawnCut) {
+    auto& video = openVideo(960, 540);
+    Text* text = nullptr;
+    openScene("Long", [&](Scene& s) {
+        std::string words;
+        while (words.size() < 1024 * 1024)
+            words += "Grüße ";
+        text = &label(box(canvasRoot(s), "Long", {100, 100, 1700, 800}), words, 40, {1, 0, 0, 1},
+                      TextAlign::TopLeft);
+    });
+    stepFrames(3);
+    EXPECT_EQ(logs().count("Label Long holds " + std::to_string(text->text.size()) +
+                           " bytes; drawn cut to 1024"),
+              1);
+    EXPECT_GT(redPixels(video.readCanvasRect({100, 100, 1700, 800})), 2000);
+    EXPECT_GT(text->text.size(), 1000000u);  // the label itself keeps its text
 }
 
 TEST_F(RenderTest, MissingPictureIsLoggedOnceAndSkipped) {

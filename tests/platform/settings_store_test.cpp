@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -93,11 +96,7 @@ TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
         "",
         "{\"ints\": {\"Language\": 2",
         "[1, 2, 3]",
-        "{\"ints\": [1]}",
-        "{\"ints\": {\"Language\": \"two\"}}",
-        "{\"ints\": {\"Language\": 99999999999}}",
-        "{\"ints\": {\"Language\": 1.5}}",
-        "{\"strings\": {\"AppVersion\": 7}}",
+        "\"just text\"",
         std::string("\x89PNG\r\n\x1a\n\0\0", 10),
     };
     for (const std::string& text : cases) {
@@ -122,6 +121,120 @@ TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
         EXPECT_EQ(reread.getInt("Language"), 3);
         EXPECT_EQ(capture.count("Corrupt"), 1);
     }
+}
+
+// One bad value costs only itself: the language, the rating answers and the first-start date
+// beside it stay, and so do sections this version does not know.
+TEST_F(SettingsStoreTest, AWrongTypedValueIsDroppedAndEverythingElseKept) {
+    struct Case {
+        const char* bad;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"\"ints\": {\"Language\": \"abc\", \"Music\": 0}", "\"Language\" = \"abc\""},
+        {"\"ints\": {\"Language\": 1e30, \"Music\": 0}", "\"Language\" = 1e+30"},
+        {"\"ints\": {\"Language\": 99999999999, \"Music\": 0}", "\"Language\" = 99999999999"},
+        {"\"ints\": {\"Language\": 1.5, \"Music\": 0}", "\"Language\" = 1.5"},
+        {"\"ints\": {\"Language\": null, \"Music\": 0}", "\"Language\" = null"},
+        {"\"ints\": {\"Language\": [2], \"Music\": 0}", "\"Language\" = [2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        writeRaw(std::string("{") + c.bad +
+                 ", \"strings\": {\"DateInitialized\": \"-8585000000000000000\","
+                 " \"Broken\": 7}, \"future\": {\"Theme\": [1, 2]}}");
+        LogCapture capture(LogCapture::Echo::Quiet);
+        {
+            SettingsStore store(file_);
+            EXPECT_EQ(capture.count(std::string("dropped ") + c.named), 1);
+            EXPECT_EQ(capture.count("dropped \"Broken\" = 7"), 1);
+            EXPECT_EQ(capture.count("Corrupt"), 0);
+            EXPECT_FALSE(store.hasKey("Language"));
+            EXPECT_FALSE(store.hasKey("Broken"));
+            EXPECT_EQ(store.getInt("Music", 1), 0);
+            EXPECT_EQ(store.getString("DateInitialized"), "-8585000000000000000");
+            store.setString("AppVersion", "1.0.0");
+        }
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});
+        auto doc = nlohmann::json::parse(readRaw(file_));
+        EXPECT_EQ(doc["future"], nlohmann::json::parse("{\"Theme\": [1, 2]}"));
+        SettingsStore reread(file_);
+        EXPECT_EQ(reread.getInt("Music", 1), 0);
+        EXPECT_EQ(reread.getString("AppVersion"), "1.0.0");
+        EXPECT_EQ(reread.getString("DateInitialized"), "-8585000000000000000");
+    }
+    writeRaw("{\"ints\": [1], \"strings\": {\"AppVersion\": \"2.0\"}}");
+    LogCapture capture(LogCapture::Echo::Quiet);
+    SettingsStore store(file_);
+    EXPECT_EQ(capture.count("dropped section \"ints\" = [1]"), 1);
+    EXPECT_EQ(store.getString("AppVersion"), "2.0");
+}
+
+// What cannot be read is never written over: a FIFO would hang the start, a device read
+// without end, and an unreadable file would be replaced by defaults.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNotWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {"fifo", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"device", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "not a regular file"},
+        {"folder", [](const auto& f) { std::filesystem::create_directory(f); },
+         "not a regular file"},
+        {"too big",
+         [](const auto& f) {
+             std::ofstream(f) << "{\"strings\": {\"Pad\": \""
+                              << std::string(SettingsStore::kMaxFileBytes, 'x') << "\"}}";
+         },
+         "larger than 1 MiB"},
+    };
+    if (::geteuid() != 0)  // root reads anything
+        cases.push_back({"no permission",
+                         [](const auto& f) {
+                             std::ofstream(f) << "{\"ints\": {\"Language\": 2}}";
+                             std::filesystem::permissions(f, std::filesystem::perms::none);
+                         },
+                         "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        c.make(file_);
+        const auto before = std::filesystem::symlink_status(file_).type();
+
+        LogCapture capture(LogCapture::Echo::Quiet);
+        SettingsStore store(file_);
+        EXPECT_EQ(capture.count(std::string("Cannot read settings file ") + file_.string() + " (" +
+                                c.why + ")"),
+                  1);
+        EXPECT_FALSE(store.writable());
+        store.setInt("Language", 3);
+        EXPECT_EQ(store.getInt("Language"), 3);  // in memory for this run
+        EXPECT_EQ(std::filesystem::symlink_status(file_).type(), before);
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});
+    }
+}
+
+TEST_F(SettingsStoreTest, TheFileKeepsItsModeAndANewOneIsPrivate) {
+    {
+        SettingsStore store(file_);
+        store.setInt("Music", 1);
+    }
+    EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::owner_write |
+                                            std::filesystem::perms::group_read);
+    SettingsStore store(file_);
+    store.setInt("Music", 0);
+    store.setString("AppVersion", "1.0.0");
+    EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
 }
 
 TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndTheValueKept) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 
 #include "platform/assets.h"
 #include "platform/fakes/recording_analytics.h"
@@ -139,6 +140,14 @@ TEST_F(CentralTest, DateValueHasTheLocalKindAndUtcTicks) {
     EXPECT_EQ(toLocalDateBinary(newYear + 1s), -8584975396854775807LL - 1 + 10000000LL);
     EXPECT_EQ(fromLocalDateBinary(toLocalDateBinary(newYear)), newYear);
     EXPECT_EQ(fromLocalDateBinary(638396640000000000LL), std::nullopt);  // no local kind
+    // Local date values the clock cannot hold: year 1, the year 14,615 at the top, 1899, 2200.
+    for (std::int64_t outside : std::initializer_list<std::int64_t>{
+             std::numeric_limits<std::int64_t>::min(), -4611686018427387905LL,
+             toLocalDateBinary(sys_days{std::chrono::year{1899} / 12 / 31}),
+             toLocalDateBinary(sys_days{std::chrono::year{2200} / 1 / 1})})
+        EXPECT_EQ(fromLocalDateBinary(outside), std::nullopt) << outside;
+    EXPECT_TRUE(
+        fromLocalDateBinary(toLocalDateBinary(sys_days{std::chrono::year{2199} / 12 / 31})));
 }
 
 TEST_F(CentralTest, DateInitializedIsWrittenOnceAtTheVeryFirstStart) {
@@ -152,6 +161,20 @@ TEST_F(CentralTest, DateInitializedIsWrittenOnceAtTheVeryFirstStart) {
     auto moment = fromLocalDateBinary(std::stoll(stored));
     ASSERT_TRUE(moment.has_value());
     EXPECT_LT(std::chrono::abs(*moment - firstRun), 1s);
+
+    // A value no clock can hold reads as no date at all, and the first start counts from now.
+    for (const char* bad : {"-4611686018427387905", "-9223372036854775808", "soon", ""}) {
+        engine().destroy(central().gameObject());
+        stepFrames(1);
+        settings().setString("DateInitialized", bad);
+        openScene("Central", [](Scene& s) { buildCentralControl(s); });
+        stepFrames(1);
+        auto rewritten = fromLocalDateBinary(std::stoll(settings().getString("DateInitialized")));
+        ASSERT_TRUE(rewritten.has_value()) << bad;
+        EXPECT_LT(std::chrono::abs(*rewritten - firstRun), 1s);
+        EXPECT_EQ(logs().count(std::string("holds no usable date (\"") + bad + "\")"), 1);
+        stored = settings().getString("DateInitialized");
+    }
 
     // A later start, a month on.
     engine().destroy(central().gameObject());

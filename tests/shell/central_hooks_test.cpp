@@ -16,6 +16,7 @@ class RecordingGate : public ComponentOf<RecordingGate>, public ParentGate {
         lastRequester = &requester;
         lastValue = value;
     }
+    bool isShut() const override { return false; }
     int opened = 0;
     IControlParent* lastRequester = nullptr;
     bool lastValue = false;

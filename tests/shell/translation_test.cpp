@@ -4,6 +4,7 @@
 
 #include "platform/asset_catalogue.h"
 #include "platform/assets.h"
+#include "platform/text_resources.h"
 #include "platform/ui/graphic.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
@@ -58,14 +59,34 @@ TEST_F(TranslationTest, LabelsNamedByAKeyTakeTheTextOthersKeepTheirs) {
     EXPECT_TRUE(logs().lines().empty()) << logs().lines().front();
 }
 
-TEST_F(TranslationTest, TheTableIsReadAfreshOnEveryCall) {
+// Every label of every screen looks its text up: the table is read once, and again only after
+// the language changed.
+TEST_F(TranslationTest, TheTableIsReadOncePerLanguageChange) {
     useEnglishTable(R"({"Greeting": "Hello"})");
     auto labels = makeLabels({{"Greeting", "?"}});
     translateLabels(engine(), labels);
     EXPECT_EQ(labels[0]->text, "Hello");
-    useEnglishTable(R"({"Greeting": "Hi there"})");
+    std::ofstream(dir_.path() / "t.json") << R"({"Greeting": "Hi there"})";
+    translateLabels(engine(), labels);
+    EXPECT_EQ(labels[0]->text, "Hello");  // not read again
+
+    settings().setInt("Language", 1);  // French has no table here: logged, labels kept
+    translateLabels(engine(), labels);
+    settings().setInt("Language", 0);
     translateLabels(engine(), labels);
     EXPECT_EQ(labels[0]->text, "Hi there");
+}
+
+// A table far larger than any real one is refused with one line, not read at every lookup.
+TEST_F(TranslationTest, AnOversizedTableIsRefused) {
+    std::string big = R"({"Greeting": "Hello", "Pad": ")";
+    big += std::string(TextResources::kMaxBytes, 'x') + "\"}";
+    useEnglishTable(big);
+    auto labels = makeLabels({{"Greeting", "as made"}});
+    logs().clear();
+    translateLabels(engine(), labels);
+    EXPECT_EQ(labels[0]->text, "as made");
+    EXPECT_EQ(logs().count("t.json: larger than 1 MiB): File not found"), 1);
 }
 
 TEST_F(TranslationTest, AMissingOrBrokenTableLeavesLabelsAndLogsOncePerCall) {

@@ -46,9 +46,13 @@ class PageSwipeTest : public testing::EngineTest {
     void expectAtPage(int page) const {
         EXPECT_EQ(control_->currentPage(), page);
         EXPECT_EQ(strip().localPosition(), Vec3(-page * kPageSize.x, 0, 1));
-        for (int i = 0; i < dots_->childCount(); ++i)
-            EXPECT_EQ(dots_->child(i)->getComponent<Image>()->color, i == page ? kLit : kUnlit)
-                << "dot " << i;
+        for (int i = 0; i < dots_->childCount(); ++i) {
+            const Image& dot = *dots_->child(i)->getComponent<Image>();
+            EXPECT_EQ(dot.color, i == page ? kLit : kUnlit) << "dot " << i;
+            // The current page's dot is the filled one, the others rings.
+            ASSERT_TRUE(dot.sprite) << "dot " << i;
+            EXPECT_EQ(dot.sprite->name(), i == page ? "dot_on" : "dot_off") << "dot " << i;
+        }
     }
 
     PageSwipeControl* control_ = nullptr;

@@ -38,6 +38,11 @@ TEST_F(TopPanelTest, StatusBarSpansTheTopEdgeWithClockWifiAndBattery) {
     ASSERT_TRUE(wifi && battery && wifi->sprite && battery->sprite);
     EXPECT_EQ(wifi->sprite->name().rfind("wifi_", 0), 0u);
     EXPECT_EQ(battery->sprite->name().rfind("battery_", 0), 0u);
+    // Only comfortably charged looks to draw from: yellow (three quarters) and green (full).
+    std::set<std::string> batteries;
+    for (const Sprite& look : bar->getComponent<TopPanelControl>()->batterySprite)
+        batteries.insert(look->name());
+    EXPECT_EQ(batteries, (std::set<std::string>{"battery_2", "battery_3"}));
     // Both icons stand inside the bar, the Wi-Fi left of the battery.
     auto w = bar->child(1)->worldCorners();
     auto b = bar->child(2)->worldCorners();
@@ -49,7 +54,7 @@ TEST_F(TopPanelTest, StatusBarSpansTheTopEdgeWithClockWifiAndBattery) {
 
 // Each look change reassigns the pictures, so clearing them shows when the next change runs.
 TEST_F(TopPanelTest, ShowsRandomLooksEveryThreeToFiveSeconds) {
-    for (int looks : {1, 4}) {
+    for (int looks : {1, 2}) {
         SCOPED_TRACE(looks);
         TopPanelControl* control = nullptr;
         GameObject* bar = nullptr;

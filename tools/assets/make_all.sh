@@ -14,6 +14,7 @@ for cmd in "${!needs[@]}"; do
     command -v "$cmd" >/dev/null 2>&1 || missing+=("${needs[$cmd]}")
 done
 [ -f /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf ] || missing+=(fonts-quicksand)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ] || missing+=(fonts-dejavu-core)
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -ne 0 ]; then
         echo "make_all.sh: missing packages ${missing[*]}; run as root or install them" >&2

@@ -127,6 +127,13 @@ the SIL Open Font License 1.1; the full licence is `fonts/OFL.txt` (Debian packa
 `fonts-quicksand`). The title PNGs in `pictures/titles/` and the words and digits drawn in our
 SVG pictures are rendered with it.
 
+## DejaVu Sans font
+
+`fonts/DejaVuSans-Bold.ttf`: DejaVu Sans Bold 2.37, copyright 2003 Bitstream, Inc. (Bitstream
+Vera), DejaVu changes in the public domain; the Bitstream Vera licence is
+`fonts/DejaVu-LICENSE.txt` (Debian package `fonts-dejavu-core`). Labels are drawn with it only
+when Quicksand cannot be opened.
+
 ## Our own pictures and texts
 
 Everything else under `pictures/`, the translation tables, `games.json` and

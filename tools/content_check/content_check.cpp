@@ -10,8 +10,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,6 +31,10 @@ using nlohmann::json;
 namespace {
 
 constexpr std::uintmax_t kMaxAssetBytes = 15u * 1024u * 1024u;
+// The app decodes no picture larger than this a side; a file that declares more is a fault.
+constexpr double kMaxPictureSide = 4096;
+// Pictures are drawn at most this large here: enough to see whether they draw anything.
+constexpr double kCheckSide = 1024;
 const std::vector<std::string> kLanguages = {"en", "fr", "de", "es"};
 const std::string kLanguageRoot = "Assets/Games/Languages/";
 
@@ -95,6 +101,59 @@ bool decodeUtf8(const std::string& text, std::vector<std::uint32_t>* out) {
     return true;
 }
 
+struct Size {
+    double w = 0, h = 0;
+};
+
+std::string sizeText(Size s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f x %.0f", s.w, s.h);
+    return text;
+}
+
+// A PNG's size from its header, without decoding it.
+std::optional<Size> declaredPngSize(const fs::path& path) {
+    unsigned char head[24];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    if (head[0] != 0x89 || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return std::nullopt;
+    auto be32 = [&](int o) {
+        return static_cast<double>((std::uint32_t{head[o]} << 24) |
+                                   (std::uint32_t{head[o + 1]} << 16) |
+                                   (std::uint32_t{head[o + 2]} << 8) | std::uint32_t{head[o + 3]});
+    };
+    return Size{be32(16), be32(20)};
+}
+
+// The number in a width="..." or height="..." of the <svg> tag, in plain or px units.
+std::optional<double> svgLength(const std::string& tag, const std::string& attr) {
+    for (std::size_t at = tag.find(attr); at != std::string::npos; at = tag.find(attr, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        std::size_t p = tag.find_first_not_of(" \t\r\n", at + attr.size());
+        if (p == std::string::npos || tag[p] != '=') continue;
+        p = tag.find_first_not_of(" \t\r\n", p + 1);
+        if (p == std::string::npos || (tag[p] != '"' && tag[p] != '\'')) continue;
+        const std::string value = tag.substr(p + 1, tag.find(tag[p], p + 1) - p - 1);
+        char* end = nullptr;
+        double v = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() || v <= 0) return std::nullopt;
+        std::string unit(end);
+        if (!unit.empty() && unit != "px") return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
+// An SVG's width and height as its root tag declares them, when it does.
+std::optional<Size> declaredSvgSize(const std::string& text) {
+    const auto start = text.find("<svg");
+    if (start == std::string::npos) return std::nullopt;
+    const std::string tag = text.substr(start, text.find('>', start) - start);
+    auto w = svgLength(tag, "width"), h = svgLength(tag, "height");
+    if (!w || !h) return std::nullopt;
+    return Size{*w, *h};
+}
+
 class Checker {
   public:
     explicit Checker(fs::path root) : root_(std::move(root)) {}
@@ -133,6 +192,10 @@ class Checker {
         const std::string ext = lower(path.extension().string());
         const std::string name = path.string();
         if (ext == ".png") {
+            // A header can claim any size; decoding it would allocate all of it.
+            if (auto size = declaredPngSize(path);
+                size && (size->w > kMaxPictureSide || size->h > kMaxPictureSide))
+                return "PNG declares " + sizeText(*size) + " pixels, more than 4096 a side";
             SurfacePtr s(IMG_Load(name.c_str()));
             if (!s) return std::string("PNG does not decode: ") + IMG_GetError();
             if (s->w <= 0 || s->h <= 0) return "PNG has no pixels";
@@ -175,8 +238,15 @@ class Checker {
                 return "uses " + element + ">, which the SVG loader does not draw";
             }
         }
+        // Drawn at its own size only when that is small: a declared size can be anything.
+        const auto size = declaredSvgSize(*text);
+        if (size && (size->w > kMaxPictureSide || size->h > kMaxPictureSide))
+            return "SVG declares " + sizeText(*size) + " pixels, more than 4096 a side";
+        int w = 0, h = 0;
+        if (!size || size->w > kCheckSide || size->h > kCheckSide)
+            w = h = static_cast<int>(kCheckSide);
         SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
-        SurfacePtr s(IMG_LoadSizedSVG_RW(rw, 0, 0));
+        SurfacePtr s(IMG_LoadSizedSVG_RW(rw, w, h));
         SDL_RWclose(rw);
         if (!s) return std::string("SVG does not decode: ") + IMG_GetError();
         if (s->w <= 0 || s->h <= 0) return "SVG has no size";

@@ -77,6 +77,9 @@ std::vector<std::string> MonkeyReport::lines() const {
         out.push_back("monkey:   scene " + c.scene + ": " + std::to_string(c.events) + " events, " +
                       std::to_string(c.objectsTapped) + " objects tapped");
     out.push_back("monkey: returns home: " + std::to_string(returnsHome));
+    out.push_back("monkey: game time: " + fixed(gameSeconds / 3600.0, 2) + " h");
+    for (const auto& [name, n] : counted)
+        out.push_back("monkey: " + name + ": " + std::to_string(n));
     out.push_back("monkey: longest stay in one scene: " + fixed(longestStay, 1) +
                   " s of game time" + (longestStayScene.empty() ? "" : " in " + longestStayScene));
     std::string why;
@@ -97,12 +100,15 @@ Monkey::Monkey(std::uint64_t seed, int events, Options options)
     : options_(std::move(options)),
       random_(mixSeed(seed, options_.startScene)),
       remaining_(events),
-      log_(std::make_unique<LogCapture>(LogCapture::Echo::ToStderr)) {}
+      log_(std::make_unique<LogCapture>(LogCapture::Echo::ToStderr)),
+      counts_(options_.counted.size(), 0) {}
 
 Monkey::~Monkey() = default;
 
 void Monkey::countErrors() {
     for (const std::string& line : log_->take()) {
+        for (std::size_t i = 0; i < counts_.size(); ++i)
+            if (line.find(options_.counted[i].second) != std::string::npos) ++counts_[i];
         if (line.rfind("[error]", 0) != 0) continue;
         ++errorLines_;
         if (firstErrors_.size() < kErrorsKept) firstErrors_.push_back(line);
@@ -331,6 +337,9 @@ MonkeyReport Monkey::report(const Engine* engine) {
     r.stuckLimit = options_.stuckLimit;
     for (const auto& t : tallies_)
         r.perScene.push_back({t.scene, t.events, static_cast<int>(t.tapped.size())});
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+        r.counted.emplace_back(options_.counted[i].first, counts_[i]);
+    r.gameSeconds = lastTime_;
     if (engine) r.sceneAtEnd = engine->activeScene() != nullptr;
     return r;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -39,6 +40,9 @@ struct MonkeyReport {
         int objectsTapped = 0;
     };
     std::vector<SceneCounts> perScene;
+    // How often each counted log line came, in the order the options name them.
+    std::vector<std::pair<std::string, int>> counted;
+    double gameSeconds = 0.0;
 
     double eventsPerSecond() const;
     bool stuck() const { return longestStay > stuckLimit; }
@@ -65,6 +69,8 @@ class Monkey {
         double stuckLimit = 60.0;      // game seconds in one scene that fail the run
         double tryHarderAfter = 20.0;  // game seconds in one scene before it keeps trying
         std::string startScene;        // mixed into the seed; empty leaves the seed as it is
+        // Things to count in the report: a name and a text that the log line holds.
+        std::vector<std::pair<std::string, std::string>> counted;
     };
 
     Monkey(std::uint64_t seed, int events);
@@ -130,6 +136,7 @@ class Monkey {
     std::unique_ptr<LogCapture> log_;
     int errorLines_ = 0;
     std::vector<std::string> firstErrors_;
+    std::vector<int> counts_;
     std::vector<std::string> seen_;
     std::vector<SceneTally> tallies_;  // in the order first visited
     std::string scene_;

@@ -2,15 +2,21 @@
 
 #include <SDL.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "platform/imaging.h"
+#include "platform/links.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -62,12 +68,53 @@ std::filesystem::path expandHome(const std::string& value) {
 
 }  // namespace
 
+DesktopUrlOpener::DesktopUrlOpener(std::string handler) : handler_(std::move(handler)) {}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+    reap();
+}
+
+void DesktopUrlOpener::reap() {
+    std::erase_if(running_, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
 bool DesktopUrlOpener::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        logError("Cannot open " + url + ": " + SDL_GetError());
+    reap();
+    const std::string address = webAddressOf(url);
+    // Only addresses of the kinds the app hands out, and nothing the handler could take for
+    // one of its options.
+    const bool known = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 ||
+                       address.rfind("mailto:", 0) == 0;
+    if (!known) {
+        logWarning("Cannot open " + address + ": not a web or mail address");
         return false;
     }
-    logInfo("Opened " + url);
+    std::vector<char*> argv{handler_.data(), const_cast<char*>(address.c_str()), nullptr};
+    pid_t pid = 0;
+    if (int error = ::posix_spawnp(&pid, handler_.c_str(), nullptr, nullptr, argv.data(), environ);
+        error != 0) {
+        logWarning("Cannot open " + address + ": " + handler_ + ": " + std::strerror(error));
+        return false;
+    }
+    for (int waited = 0; waited < kAnswerMilliseconds; waited += 10) {
+        int status = 0;
+        pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                logInfo("Opened " + address);
+                return true;
+            }
+            logWarning("Cannot open " + address + ": " + handler_ + " failed (" +
+                       (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                                          : std::string("killed")) +
+                       ")");
+            return false;
+        }
+        if (done < 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    running_.push_back(pid);
+    logInfo("Opened " + address + " (" + handler_ + " still busy)");
     return true;
 }
 

@@ -10,10 +10,27 @@
 
 namespace bw {
 
-// Opens addresses with the desktop's handler (SDL_OpenURL).
+// Opens addresses with the desktop's handler (xdg-open). A store deep link opens its web page,
+// since a desktop has no store app. False when the handler is missing or says it failed, so
+// that the address can be shown instead; SDL_OpenURL reports success in both cases.
 class DesktopUrlOpener : public UrlOpener {
   public:
+    explicit DesktopUrlOpener(std::string handler = "xdg-open");
+    ~DesktopUrlOpener() override;
+    DesktopUrlOpener(const DesktopUrlOpener&) = delete;
+    DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
+
     bool openUrl(const std::string& url) override;
+
+    // How long the handler may take to say whether it could open an address; one that takes
+    // longer (a browser that stays in the foreground) counts as opened.
+    static constexpr int kAnswerMilliseconds = 3000;
+
+  private:
+    void reap();
+
+    std::string handler_;
+    std::vector<int> running_;  // handlers that had not answered yet
 };
 
 // Where the desktop looks for webcams: every /dev/video* node of a folder, or one device.

@@ -543,6 +543,29 @@ void SdlAudioBackend::resume(VoiceId voice) {
     }
 }
 
+void SdlAudioBackend::suspend(bool on) {
+    if (on == suspended_) return;
+    suspended_ = on;
+    if (!open_) return;
+    if (on) {
+        for (std::size_t i = 0; i < channels_.size(); ++i) {
+            const int channel = static_cast<int>(i);
+            if (channels_[i] != 0 && Mix_Playing(channel) && !Mix_Paused(channel)) {
+                Mix_Pause(channel);
+                heldChannels_.push_back(channel);
+            }
+        }
+        heldMusic_ = musicVoice_ != 0 && Mix_PlayingMusic() && !Mix_PausedMusic();
+        if (heldMusic_) Mix_PauseMusic();
+        return;
+    }
+    for (int channel : heldChannels_)
+        Mix_Resume(channel);
+    heldChannels_.clear();
+    if (heldMusic_) Mix_ResumeMusic();
+    heldMusic_ = false;
+}
+
 void SdlAudioBackend::setGain(VoiceId voice, float gain) {
     if (voice == 0) return;
     if (!settled()) {

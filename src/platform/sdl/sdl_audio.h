@@ -50,6 +50,8 @@ class SdlAudioBackend : public AudioBackend {
     void setGain(VoiceId voice, float gain) override;
     bool isPlaying(VoiceId voice) const override;
     void update() override;
+    void suspend(bool on) override;
+    bool suspended() const override { return suspended_; }
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
     // The driver in use ("dummy" after a fallback), or "" while closed.
@@ -98,6 +100,9 @@ class SdlAudioBackend : public AudioBackend {
     VoiceId musicVoice_ = 0;
     VoiceId nextVoice_ = 0;
     bool warnedFull_ = false;
+    bool suspended_ = false;
+    std::vector<int> heldChannels_;  // what suspend paused, to go on with
+    bool heldMusic_ = false;
 };
 
 std::shared_ptr<AudioBackend> makeSdlAudioBackend(SdlAudioOptions options = {});

@@ -97,6 +97,7 @@ void SdlDraw::walkScenes(Engine& engine, const Frame& frame) {
         commands_.push_back(c);
     };
 
+    drawnLabels_.clear();
     walkLayout(engine, [&](GameObject& o, const LayoutInfo& info) {
         if (o.destroyPending()) return false;
         while (!path.empty() && path.back().object != o.parent())
@@ -332,13 +333,28 @@ void SdlDraw::drawImage(Image& image, const LayoutInfo& info, const Frame& frame
     drawQuad(texture, screenQuad(m, place->area), place->uv, image.color);
 }
 
+namespace {
+Rect worldBounds(const Affine& world, const Rect& r) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 corner : {r.min(), Vec2{r.x, r.y + r.height}, r.max(), Vec2{r.x + r.width, r.y}}) {
+        Vec2 p = world.apply(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+}  // namespace
+
 void SdlDraw::drawText(Text& text, const LayoutInfo& info, const Frame& frame) {
     if (text.color.a <= 0) return;
-    auto label = texts_.get(text, frame.scale, info.rect.width, frame.now);
+    auto label = texts_.get(text, frame.scale, {info.rect.width, info.rect.height}, frame.now);
     if (!label) return;
     Vec2 block{static_cast<float>(label->width) / frame.scale,
                static_cast<float>(label->height) / frame.scale};
     Rect area = placeBlock(info.rect, block, text.alignment);
+    drawnLabels_.push_back({&text, worldBounds(info.world, area),
+                            worldBounds(info.world, info.rect),
+                            std::abs(info.world.b) > 1e-4f || std::abs(info.world.c) > 1e-4f});
     drawQuad({label->texture, label->width, label->height, false, label->serial},
              screenQuad(frame.toScreen * info.world, area), {0, 0, 1, 1}, text.color,
              label->tintable);
@@ -353,6 +369,29 @@ void SdlDraw::drawSprite(SpriteRenderer& sprite, const LayoutInfo& info, const F
     auto texture = textures_.get(sprite.sprite, drawnSize(quad), frame.now);
     if (!texture) return;
     drawQuad(*texture, quad, {0, 0, 1, 1}, sprite.color);
+}
+
+// A picture drawn many screens large is cut to the part on screen first: scaling all of it
+// would make the software renderer work through (or allocate) every pixel of it.
+bool SdlDraw::clipToScreen(SDL_Rect& src, SDL_FRect& dst) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return true;
+    const float sw = static_cast<float>(w), sh = static_cast<float>(h);
+    if (dst.w <= 4.0f * sw && dst.h <= 4.0f * sh) return true;
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, sw), y1 = std::min(dst.y + dst.h, sh);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const float kx = static_cast<float>(src.w) / dst.w, ky = static_cast<float>(src.h) / dst.h;
+    SDL_Rect cut{src.x + static_cast<int>(std::floor((x0 - dst.x) * kx)),
+                 src.y + static_cast<int>(std::floor((y0 - dst.y) * ky)), 0, 0};
+    cut.w = std::max(1, static_cast<int>(std::ceil((x1 - dst.x) * kx)) - (cut.x - src.x));
+    cut.h = std::max(1, static_cast<int>(std::ceil((y1 - dst.y) * ky)) - (cut.y - src.y));
+    // The whole texels kept reach a little past the screen's edges.
+    dst = {dst.x + static_cast<float>(cut.x - src.x) / kx,
+           dst.y + static_cast<float>(cut.y - src.y) / ky, static_cast<float>(cut.w) / kx,
+           static_cast<float>(cut.h) / ky};
+    src = cut;
+    return true;
 }
 
 void SdlDraw::drawQuad(const TextureView& texture, const ScreenQuad& quad, Rect uv, Color tint,
@@ -394,6 +433,12 @@ void SdlDraw::drawQuad(const TextureView& texture, const ScreenQuad& quad, Rect 
                 dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(c.src[2]),
                        static_cast<float>(c.src[3])};
             }
+            SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+            if (!clipToScreen(src, dst)) return;  // nothing of it on screen
+            c.src[0] = src.x;
+            c.src[1] = src.y;
+            c.src[2] = src.w;
+            c.src[3] = src.h;
             c.kind = DrawCommand::Kind::Copy;
         } else {
             c.kind = DrawCommand::Kind::CopyRotated;

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "platform/layout.h"
+#include "platform/ref.h"
 #include "platform/sdl/sdl_render_layout.h"
 #include "platform/sdl/sdl_render_text.h"
 #include "platform/sdl/sdl_render_textures.h"
+
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace bw {
 
@@ -74,6 +78,16 @@ class SdlDraw {
     TextureCache& textures() { return textures_; }
     TextCache& texts() { return texts_; }
 
+    // A label as the last drawn frame placed it: the block of its glyphs and its rectangle, in
+    // world canvas units (axis-aligned bounds).
+    struct DrawnLabel {
+        Ref<Text> text;
+        Rect block;
+        Rect box;
+        bool turned = false;  // rotated on the screen
+    };
+    const std::vector<DrawnLabel>& drawnLabels() const { return drawnLabels_; }
+
   private:
     struct Frame;
     void walkScenes(Engine& engine, const Frame& frame);
@@ -87,6 +101,8 @@ class SdlDraw {
     static bool exactWhenCut(const DrawCommand& c);
     static constexpr std::size_t kMaxAreas = 8;  // more are drawn as the one around them all
     Change compare(int oldWidth, int oldHeight) const;
+    // False when nothing of it is on screen.
+    bool clipToScreen(SDL_Rect& src, SDL_FRect& dst) const;
 
     SDL_Renderer* renderer_;
     std::filesystem::path defaultAssets_;  // when the engine has no catalogue
@@ -96,6 +112,7 @@ class SdlDraw {
     std::vector<DrawCommand> previous_;
     int outputWidth_ = 0, outputHeight_ = 0;
     bool coversOutput_ = false;
+    std::vector<DrawnLabel> drawnLabels_;
 };
 
 }  // namespace bw

@@ -4,14 +4,33 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
+#include <set>
 
+#include "platform/log.h"
 #include "platform/sdl/sdl_render_textures.h"
 
 namespace bw {
 
 namespace {
 
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = kMaxPictureSide;
+
+std::string sizeText(Vec2 size) {
+    return std::to_string(static_cast<long long>(size.x)) + " x " +
+           std::to_string(static_cast<long long>(size.y));
+}
+
+// One line a file, from whichever thread decodes it first.
+void reportCapOnce(const std::filesystem::path& file, Vec2 declared, Vec2 used) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(file).second)
+        logWarning("Picture " + file.string() + " declares " + sizeText(declared) +
+                   " pixels; decoded at " + sizeText(used) + ", " + std::to_string(kMaxSide) +
+                   " a side at most");
+}
 
 }  // namespace
 
@@ -21,6 +40,21 @@ std::optional<PixelBuffer> SdlPictureDecoder::decode(const std::filesystem::path
         error =
             "size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range";
         return std::nullopt;
+    }
+    // The picture's own size is what its header says, and a header can say anything.
+    if (width == 0 || height == 0) {
+        if (auto declared = readPictureSize(file);
+            declared && (declared->x > kMaxSide || declared->y > kMaxSide)) {
+            if (file.extension() != ".svg") {
+                error = file.string() + " declares " + sizeText(*declared) + " pixels, more than " +
+                        std::to_string(kMaxSide) + " a side; not decoded";
+                return std::nullopt;
+            }
+            Vec2 used = fitWithin(*declared, static_cast<float>(kMaxSide));
+            reportCapOnce(file, *declared, used);
+            width = static_cast<int>(used.x);
+            height = static_cast<int>(used.y);
+        }
     }
     SdlSurfacePtr loaded;
     if (file.extension() == ".svg") {

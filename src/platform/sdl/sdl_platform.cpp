@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/sdl_window.h"
@@ -21,11 +22,44 @@ struct SdlPlatform::Impl {
     SdlVideo* video = nullptr;
     SdlInput input;
     Uint64 start = 0;
+    bool headless = false;
+    bool hidden = false;    // minimised or hidden, as the last window event said
+    Uint64 background = 0;  // counter ticks spent in the background
+    std::function<void(bool)> backgroundListener;
+
+    void noteWindowEvent(const SDL_Event& e) {
+        if (headless) return;
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) hidden = true;
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) hidden = false;
+        if (e.type != SDL_WINDOWEVENT) return;
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                hidden = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                hidden = false;
+                break;
+            default:
+                break;
+        }
+    }
+    void setBackground(bool on) {
+        if (on)
+            if (auto* events = engine->subsystem<EventSystem>()) events->cancelPointers();
+        if (auto* audio = engine->subsystem<AudioSystem>()) audio->backend().suspend(on);
+        logInfo(on ? "Window minimised or hidden: the app waits in the background"
+                   : "Window shown again: the app goes on");
+        if (backgroundListener) backgroundListener(on);
+    }
 };
 
 SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_unique<Impl>()) {
     impl_->engine = &engine;
     impl_->start = SDL_GetPerformanceCounter();
+    impl_->headless = options.headless;
     engine.setPictureDecoder(std::make_shared<SdlPictureDecoder>());
     SdlVideo::Options video;
     video.width = options.width;
@@ -42,8 +76,10 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
     audio.openInBackground = !options.headless;  // a window's first frame need not wait for it
     engine.addSubsystem(std::make_unique<AudioSystem>(engine, makeSdlAudioBackend(audio)));
     engine.addSubsystem(std::make_unique<Physics2D>(engine));
-    impl_->input.setWindowEventHandler(
-        [&engine](const SDL_Event& e) { SdlVideo::handleEvent(engine, e); });
+    impl_->input.setWindowEventHandler([&engine, impl = impl_.get()](const SDL_Event& e) {
+        SdlVideo::handleEvent(engine, e);
+        impl->noteWindowEvent(e);
+    });
 }
 
 SdlPlatform::~SdlPlatform() = default;
@@ -65,7 +101,30 @@ void SdlPlatform::waitWhileIdle() {
 }
 
 bool SdlPlatform::pumpEvents() {
-    return impl_->input.pollEvents(*impl_->engine);
+    Engine& engine = *impl_->engine;
+    if (!impl_->input.pollEvents(engine) || !impl_->hidden) return !engine.quitRequested();
+    // No frames meanwhile: no timed calls, routines, tweens or rings, and the sound is held.
+    const Uint64 since = SDL_GetPerformanceCounter();
+    impl_->setBackground(true);
+    while (impl_->hidden && !engine.quitRequested()) {
+        SDL_WaitEventTimeout(nullptr, 250);
+        impl_->input.pollEvents(engine);
+    }
+    impl_->background += SDL_GetPerformanceCounter() - since;
+    impl_->setBackground(false);
+    return !engine.quitRequested();
+}
+
+std::vector<SdlPlatform::DrawnLabel> SdlPlatform::drawnLabels() const {
+    std::vector<DrawnLabel> out;
+    if (impl_->video && impl_->video->isOpen())
+        for (const auto& l : impl_->video->painter().drawnLabels())
+            out.push_back({l.text, l.block, l.box, l.turned});
+    return out;
+}
+
+void SdlPlatform::setBackgroundListener(std::function<void(bool)> listener) {
+    impl_->backgroundListener = std::move(listener);
 }
 
 bool SdlPlatform::hasWindow() const {
@@ -89,7 +148,7 @@ void SdlPlatform::drawFrame() {
 }
 
 double SdlPlatform::seconds() const {
-    return static_cast<double>(SDL_GetPerformanceCounter() - impl_->start) /
+    return static_cast<double>(SDL_GetPerformanceCounter() - impl_->start - impl_->background) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 

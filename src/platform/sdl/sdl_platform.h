@@ -1,10 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "platform/math.h"
+#include "platform/ref.h"
 #include "platform/sdl/window_place.h"
+#include "platform/ui/graphic.h"
 
 namespace bw {
 
@@ -31,7 +36,9 @@ class SdlPlatform {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Handles pending window and input events; false once the app should quit.
+    // Handles pending window and input events; false once the app should quit. While the
+    // window is minimised or hidden the app is in the background, as a phone app would be: this
+    // waits until it is shown again, with the sound held, and that time is not counted.
     bool pumpEvents();
     // While the picture has not changed for a while, sleeps until an event arrives, a timed
     // call or routine is due, or a short poll passes (for updates that watch the clock).
@@ -43,10 +50,21 @@ class SdlPlatform {
     std::optional<WindowPlace> windowedPlace() const;
     // The window's close request, as the window manager sends it for the close button.
     void postCloseRequest();
+    // Told true on going to the background and false on coming back (tests).
+    void setBackgroundListener(std::function<void(bool)> listener);
     bool saveScreenshot(const std::filesystem::path& file);
     // Draws the current frame now if it was not drawn (frames drawn only on demand).
     void drawFrame();
-    // Monotonic seconds since the platform started.
+    // The labels of the last drawn frame: the block of each one's glyphs and its rectangle, in
+    // world canvas units.
+    struct DrawnLabel {
+        Ref<Text> text;
+        Rect block;
+        Rect box;
+        bool turned = false;  // rotated on the screen
+    };
+    std::vector<DrawnLabel> drawnLabels() const;
+    // Monotonic seconds since the platform started, less the time spent in the background.
     double seconds() const;
 
   private:

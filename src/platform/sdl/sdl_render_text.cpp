@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -49,6 +50,15 @@ struct FontCloser {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
 
+// The text cut to at most max bytes, on a character boundary, with an ellipsis.
+std::string cutLabel(const std::string& text, std::size_t max) {
+    if (text.size() <= max) return text;
+    std::size_t end = max - 3;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "\u2026";
+}
+
 }  // namespace
 
 struct TextCache::Fonts {
@@ -59,7 +69,7 @@ struct TextCache::Fonts {
     std::map<std::pair<std::string, int>, Open> open;
 
     TTF_Font* get(TextCache& cache, const std::string& name, int pixelSize, double now);
-    bool render(TextCache& cache, Entry& entry, TTF_Font* font);
+    bool render(TextCache& cache, Entry& entry, TTF_Font* font, const std::string& text);
 };
 
 TextCache::TextCache(SDL_Renderer* renderer)
@@ -80,8 +90,9 @@ void TextCache::setAssetsRoot(const std::filesystem::path& root) {
     clear();
 }
 
-std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
-                                               float wrapWidthUnits, double now) {
+std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit, Vec2 box,
+                                               double now) {
+    const float wrapWidthUnits = box.x;
     if (!ttfReady_ || text.text.empty() || text.fontSize <= 0) return std::nullopt;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelsPerUnit)));
     const int wrapPixels =
@@ -98,9 +109,12 @@ std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
         e.owner = owner;
     }
     e.lastUsed = now;
+    const int fitPixels = text.shrinkToFit && box.y > 0
+                              ? std::max(1, static_cast<int>(std::lround(box.y * pixelsPerUnit)))
+                              : 0;
     bool fresh = e.rendered && e.text == text.text && e.font == text.font &&
-                 e.pixelSize == pixelSize && e.wrapPixels == wrapPixels && e.align == align &&
-                 e.tintable == !outlined &&
+                 e.pixelSize == pixelSize && e.wrapPixels == wrapPixels &&
+                 e.fitPixels == fitPixels && e.align == align && e.tintable == !outlined &&
                  (!outlined || (e.outline == text.outlineColor && sameRgb(e.fill, text.color)));
     if (!fresh) {
         TTF_Font* f = fonts_->get(*this, text.font, pixelSize, now);
@@ -109,25 +123,42 @@ std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit,
         e.font = text.font;
         e.pixelSize = pixelSize;
         e.wrapPixels = wrapPixels;
+        e.fitPixels = fitPixels;
         e.align = align;
         e.outline = text.outlineColor;
         e.fill = text.color;
         e.tintable = !outlined;
         // A label that cannot be drawn (only spaces, say) is not tried again until it changes.
         e.rendered = true;
-        fonts_->render(*this, e, f);
+        if (text.text.size() > kMaxLabelBytes)
+            reportOnce("long:" + text.gameObject().name(), LogLevel::Warning,
+                       "Label " + text.gameObject().name() + " holds " +
+                           std::to_string(text.text.size()) + " bytes; drawn cut to " +
+                           std::to_string(kMaxLabelBytes));
+        const std::string shown = cutLabel(e.text, kMaxLabelBytes);
+        fonts_->render(*this, e, f, shown);
+        // Smaller steps until it fits its box, or the smallest size allowed.
+        for (int step = 1; fitPixels > 0 && e.texture && step <= kShrinkSteps; ++step) {
+            const bool fits = e.height <= fitPixels && (wrapPixels == 0 || e.width <= wrapPixels);
+            if (fits) break;
+            const int smaller =
+                std::max(1, static_cast<int>(std::lround(pixelSize * (1.0f - kShrinkStep * step))));
+            TTF_Font* small = fonts_->get(*this, text.font, smaller, now);
+            if (!small) break;
+            fonts_->render(*this, e, small, shown);
+        }
     }
     if (!e.texture) return std::nullopt;
     return Label{e.texture.get(), e.width, e.height, e.tintable, e.serial};
 }
 
-bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f) {
+bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f, const std::string& text) {
     ++cache.renders_;
     e.texture.reset();
     TTF_SetFontWrappedAlign(f, wrappedAlign(e.align));
     auto draw = [&](SDL_Color c, int wrap) {
         return SdlSurfacePtr(
-            TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), c, static_cast<Uint32>(wrap)));
+            TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, static_cast<Uint32>(wrap)));
     };
     SdlSurfacePtr surface;
     if (e.tintable) {
@@ -148,8 +179,8 @@ bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f) {
     }
     if (!surface) {
         std::string why = TTF_GetError();
-        if (cache.reported_.insert("render:" + why).second)
-            logWarning("Cannot render text \"" + e.text + "\": " + why);
+        cache.reportOnce("render:" + why, LogLevel::Warning,
+                         "Cannot render text \"" + text + "\": " + why);
         return false;
     }
     e.texture = makeDrawableTexture(cache.renderer_, surface.get());
@@ -160,24 +191,23 @@ bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f) {
     return true;
 }
 
-std::optional<std::filesystem::path> TextCache::fallbackFont() const {
-    std::error_code ec;
-    for (const auto& root : {assetsRoot_, findAssetsDir()}) {
-        std::filesystem::path font = root / kFallbackFontFile;
-        if (!root.empty() && std::filesystem::is_regular_file(font, ec)) return font;
-    }
-    return std::nullopt;
+void TextCache::reportOnce(const std::string& key, LogLevel level, const std::string& line) {
+    if (reported_.insert(key).second) log(level, line);
 }
 
-std::optional<std::filesystem::path> TextCache::resolveFont(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path own = assetsRoot_ / name;
-    if (!name.empty() && std::filesystem::is_regular_file(own, ec)) return own;
-    if (auto fallback = fallbackFont()) return fallback;
-    if (reported_.insert("font:" + name).second)
-        logError("No font for text labels: neither " + own.string() + " nor the bundled " +
-                 kFallbackFontFile + " exists");
-    return std::nullopt;
+std::vector<std::filesystem::path> TextCache::fontCandidates(const std::string& name) const {
+    std::vector<std::filesystem::path> out;
+    auto add = [&out](const std::filesystem::path& p) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec) &&
+            std::find(out.begin(), out.end(), p) == out.end())
+            out.push_back(p);
+    };
+    if (!name.empty()) add(assetsRoot_ / name);
+    for (const char* bundled : {kFallbackFontFile, kLastResortFontFile})
+        for (const auto& root : {assetsRoot_, findAssetsDir()})
+            if (!root.empty()) add(root / bundled);
+    return out;
 }
 
 TTF_Font* TextCache::Fonts::get(TextCache& cache, const std::string& name, int pixelSize,
@@ -188,23 +218,30 @@ TTF_Font* TextCache::Fonts::get(TextCache& cache, const std::string& name, int p
         it->second.lastUsed = now;
         return it->second.font.get();
     }
-    auto path = cache.resolveFont(name);
-    if (!path) return nullptr;
-    std::unique_ptr<TTF_Font, FontCloser> f(TTF_OpenFont(path->c_str(), pixelSize));
-    auto fallback = cache.fallbackFont();
-    if (!f && fallback && *path != *fallback) {
-        if (cache.reported_.insert("open:" + path->string()).second)
-            logWarning("Cannot open font " + path->string() + ": " + TTF_GetError());
-        f.reset(TTF_OpenFont(fallback->c_str(), pixelSize));
+    // A file that would not open once is not tried again: it would be, for every label of
+    // every frame.
+    const std::filesystem::path wanted = cache.assetsRoot_ / name;
+    for (const auto& path : cache.fontCandidates(name)) {
+        if (cache.brokenFonts_.count(path)) continue;
+        ++cache.fontOpens_;
+        std::unique_ptr<TTF_Font, FontCloser> f(TTF_OpenFont(path.c_str(), pixelSize));
+        if (!f) {
+            cache.brokenFonts_.insert(path);
+            cache.reportOnce("open:" + path.string(), LogLevel::Warning,
+                             "Cannot open font " + path.string() + ": " + TTF_GetError());
+            continue;
+        }
+        if (path != wanted)
+            cache.reportOnce("instead:" + name, LogLevel::Warning,
+                             "Labels in " + name + " are drawn in " + path.string() + " instead");
+        TTF_Font* raw = f.get();
+        open[key] = Open{std::move(f), now};
+        return raw;
     }
-    if (!f) {
-        if (cache.reported_.insert("open:fallback").second)
-            logError(std::string("Cannot open any font for text labels: ") + TTF_GetError());
-        return nullptr;
-    }
-    TTF_Font* raw = f.get();
-    open[key] = Open{std::move(f), now};
-    return raw;
+    cache.reportOnce("nofont", LogLevel::Error,
+                     "No font for text labels: neither " + wanted.string() + " nor the bundled " +
+                         kFallbackFontFile + " or " + kLastResortFontFile + " opens");
+    return nullptr;
 }
 
 void TextCache::sweep(double now) {

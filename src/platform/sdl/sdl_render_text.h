@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/log.h"
 
 #include "platform/sdl/sdl_render_layout.h"
 #include "platform/sdl/sdl_render_textures.h"
@@ -13,14 +16,23 @@
 
 namespace bw {
 
-// The font labels fall back to when theirs is missing: the bundled one, under the assets root.
+// The fonts labels fall back to when theirs is missing or broken, in order, under the assets
+// root: the app's own, then a plain one that SDL_ttf opens anywhere, so that no label (the
+// gate's number words least of all) is ever left blank.
 inline constexpr const char* kFallbackFontFile = "fonts/Quicksand-Bold.ttf";
+inline constexpr const char* kLastResortFontFile = "fonts/DejaVuSans-Bold.ttf";
 
 // Text labels rendered once into textures at their on-screen pixel size and kept until their
 // text, font, size, wrap width, alignment or outline changes.
 class TextCache {
   public:
     static constexpr double kKeepSeconds = 3.0;
+    // Longer labels are drawn cut to this many bytes: wrapping a megabyte of text takes SDL_ttf
+    // minutes, and no label of the app comes near it.
+    static constexpr std::size_t kMaxLabelBytes = 1024;
+    // A label that shrinks to fit gives up a tenth of its size a step, down to 60 %.
+    static constexpr int kShrinkSteps = 4;
+    static constexpr float kShrinkStep = 0.1f;
 
     // The glyphs of a label. A plain label is white and takes its colour when drawn; an
     // outlined one carries both colours in its pixels.
@@ -37,8 +49,8 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // pixelsPerUnit is the canvas scale factor; wrapWidthUnits the rectangle's width.
-    std::optional<Label> get(Text& text, float pixelsPerUnit, float wrapWidthUnits, double now);
+    // pixelsPerUnit is the canvas scale factor; box the rectangle's size (its width wraps).
+    std::optional<Label> get(Text& text, float pixelsPerUnit, Vec2 box, double now);
 
     // Font names are paths under this folder (the assets folder).
     void setAssetsRoot(const std::filesystem::path& root);
@@ -46,8 +58,10 @@ class TextCache {
     void sweep(double now);
     void clear();
     std::size_t size() const { return labels_.size(); }
-    // How many times glyphs were rendered (tests check that the cache holds).
+    // How many times glyphs were rendered, and font files opened (tests check that the cache
+    // holds, and that a broken font is not tried again).
     long renders() const { return renders_; }
+    long fontOpens() const { return fontOpens_; }
 
   private:
     struct Entry {
@@ -56,6 +70,7 @@ class TextCache {
         std::string font;
         int pixelSize = 0;
         int wrapPixels = 0;
+        int fitPixels = 0;  // the height to shrink into, 0 for none
         HorizontalAlign align = HorizontalAlign::Center;
         Color outline = kClear;
         Color fill = kWhite;  // only kept for outlined labels
@@ -70,8 +85,10 @@ class TextCache {
     // The open fonts and the SDL_ttf calls.
     struct Fonts;
 
-    std::optional<std::filesystem::path> resolveFont(const std::string& name);
-    std::optional<std::filesystem::path> fallbackFont() const;
+    // The files to try for a font name, best first.
+    std::vector<std::filesystem::path> fontCandidates(const std::string& name) const;
+    // Logs the line once a run.
+    void reportOnce(const std::string& key, LogLevel level, const std::string& line);
 
     SDL_Renderer* renderer_;
     std::filesystem::path assetsRoot_;
@@ -79,7 +96,9 @@ class TextCache {
     std::unique_ptr<Fonts> fonts_;
     std::unordered_map<const Text*, Entry> labels_;
     std::set<std::string> reported_;
+    std::set<std::filesystem::path> brokenFonts_;
     long renders_ = 0;
+    long fontOpens_ = 0;
 };
 
 }  // namespace bw

@@ -15,19 +15,24 @@ namespace bw {
 
 namespace {
 
-constexpr int kMaxRasterSide = 4096;
+constexpr int kMaxRasterSide = kMaxPictureSide;
 
 bool samePicture(const std::weak_ptr<Picture>& w, const Sprite& p) {
     return !w.owner_before(p) && !p.owner_before(w);
 }
 
-int maxTextureSide(SDL_Renderer* renderer) {
+// The largest raster worth making: what the renderer takes, and twice what the screen shows
+// (a picture drawn larger than that is mostly off screen).
+int maxRasterSide(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     int side = kMaxRasterSide;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
         if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
     }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0)
+        side = std::min(side, 2 * std::max(w, h));
     return side;
 }
 
@@ -44,6 +49,11 @@ bool isOpaque(SDL_Surface* surface) {
             if ((row[x] & f->Amask) != f->Amask) return false;
     }
     return true;
+}
+
+std::string pixelsText(Vec2 size) {
+    return std::to_string(static_cast<long long>(size.x)) + " x " +
+           std::to_string(static_cast<long long>(size.y));
 }
 
 }  // namespace
@@ -92,9 +102,15 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
     Vec2 want{};
     Raster* found = nullptr;
     if (picture->isVector()) {
-        float side = static_cast<float>(maxTextureSide(renderer_));
-        want = {std::clamp(std::ceil(drawnPixels.x), 1.0f, side),
-                std::clamp(std::ceil(drawnPixels.y), 1.0f, side)};
+        float side = static_cast<float>(maxRasterSide(renderer_));
+        Vec2 drawn{std::max(1.0f, std::ceil(drawnPixels.x)),
+                   std::max(1.0f, std::ceil(drawnPixels.y))};
+        want = fitWithin(drawn, side);
+        if (want != drawn && !capped_.count(key)) {
+            capped_.insert(key);
+            logWarning("Picture " + key + " is drawn at " + pixelsText(drawn) +
+                       " pixels; rasterised at " + pixelsText(want) + ", what the screen shows");
+        }
         float best = 0;
         for (auto& r : rasters) {
             if (!rasterFits(r.requested, want)) continue;
@@ -154,6 +170,13 @@ SdlSurfacePtr TextureCache::rasterise(const std::string& file, bool vector, Vec2
             }
         }
     } else {
+        // A header that claims a huge picture would make libpng ask for all of it.
+        Vec2 declared = readPictureSize(std::filesystem::path(file)).value_or(Vec2{});
+        if (declared.x > kMaxRasterSide || declared.y > kMaxRasterSide) {
+            error = file + " declares " + pixelsText(declared) + " pixels, more than " +
+                    std::to_string(kMaxRasterSide) + " a side; not drawn";
+            return nullptr;
+        }
         surface.reset(IMG_Load(file.c_str()));
     }
     if (!surface) error = IMG_GetError();

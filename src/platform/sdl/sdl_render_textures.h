@@ -111,6 +111,7 @@ class TextureCache {
     std::set<std::string> failed_;
     std::vector<Pending> pending_;
     bool batching_ = false;
+    std::set<std::string> capped_;  // files already reported as drawn larger than the screen
 };
 
 }  // namespace bw

@@ -54,6 +54,9 @@ class Text : public Graphic {
     int fontSize = 48;
     TextAlign alignment = TextAlign::Center;
     bool wrap = true;
+    // Drawn smaller (down to 60 %) where the text would be taller or wider than its rectangle:
+    // a longer word or a second line in another language stays in its box.
+    bool shrinkToFit = false;
     Color outlineColor = kClear;  // drawn around the glyphs when its alpha is above zero
 };
 

@@ -81,6 +81,10 @@ def prompts():
     parts.append(group([rect(420, 70, 160, 110, 20, fill=light(PURPLE, 0.6)), icon_envelope(500, 125, 70, fill=WHITE, line=PURPLE)]))
     parts.append(path(k.heart_path(580, 80, 28), fill=RED))
     svg("%s/feedback_panel.svg" % g, 1000, 640, parts)
+    # Shows an address that nothing on the machine could open, for a grown-up to type.
+    parts = panel(1200, 480, colour=CREAM, border=TEAL, r=60)
+    parts.append(group([circle(600, 96, 54, fill=light(TEAL, 0.5)), icon_globe(600, 96, 36, line=TEAL)]))
+    svg("%s/link_note.svg" % g, 1200, 480, parts)
     for name, colour, glyph in (("yes", GREEN, icon_check), ("no", RED, icon_cross)):
         for state in ("normal", "pressed"):
             suffix = "" if state == "normal" else "_pressed"

@@ -34,6 +34,8 @@ import svgkit  # noqa: E402
 # pictures leave nothing behind.
 OWNED = ["pictures", "emoji", "fonts"]
 FONT_FILES = ["Quicksand-Regular.ttf", "Quicksand-Medium.ttf", "Quicksand-Bold.ttf"]
+# The labels' last resort, should the app's own font not open (Debian fonts-dejavu-core).
+LAST_RESORT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 
 def copy_fonts():
@@ -42,6 +44,9 @@ def copy_fonts():
         common.out("fonts/" + name, open(src, "rb").read())
     licence = "/usr/share/doc/fonts-quicksand/copyright"
     common.out("fonts/OFL.txt", open(licence, encoding="utf-8").read())
+    common.out("fonts/" + os.path.basename(LAST_RESORT_FONT), open(LAST_RESORT_FONT, "rb").read())
+    licence = "/usr/share/doc/fonts-dejavu-core/copyright"
+    common.out("fonts/DejaVu-LICENSE.txt", open(licence, encoding="utf-8").read())
 
 
 def main():

@@ -188,8 +188,9 @@ def widgets():
         parts.append(circle(cx, cy - 4, 6, fill=WHITE))
         wifi.append(svg("%s/wifi_%d.svg" % (g, level), 64, 64, parts))
     label("WifiLooks", wifi)
+    # Only comfortably charged looks: a pretend phone running low worries parents.
     battery = []
-    for level, colour in enumerate((RED, ORANGE, YELLOW, GREEN)):
+    for level, colour in ((2, YELLOW), (3, GREEN)):
         frac = (level + 1) / 4
         parts = [rect(4, 6, 78, 40, 10, fill="none", stroke=WHITE, stroke_width=6), rect(84, 18, 8, 16, 3, fill=WHITE),
                  rect(12, 14, 62 * frac, 24, 5, fill=colour)]
@@ -200,8 +201,9 @@ def widgets():
         digits.append(svg("%s/clock_digit_%d.svg" % (g, d), 40, 56, [text_centered(str(d), 50, 20, 28, fill=WHITE, outline=INK, outline_width=4)]))
     label("ClockDigits", digits)
     svg("%s/clock_colon.svg" % g, 20, 56, [circle(10, 18, 5, fill=WHITE, stroke=INK, stroke_width=3), circle(10, 38, 5, fill=WHITE, stroke=INK, stroke_width=3)])
-    svg("%s/dot_on.svg" % g, 32, 32, [circle(16, 16, 12, fill=WHITE, stroke=BLUE, stroke_width=5)])
-    svg("%s/dot_off.svg" % g, 32, 32, [circle(16, 16, 10, fill=WHITE, fill_opacity=0.5)])
+    # The current page's dot is the filled one; the others are rings.
+    svg("%s/dot_on.svg" % g, 32, 32, [circle(16, 16, 13, fill=BLUE, stroke=WHITE, stroke_width=4)])
+    svg("%s/dot_off.svg" % g, 32, 32, [circle(16, 16, 10, fill="none", stroke=WHITE, stroke_width=4)])
     label("PageDots", ["%s/dot_on.svg" % g, "%s/dot_off.svg" % g])
 
 
