@@ -232,11 +232,7 @@ GameObject& buildControls(GameObject& screen, CameraControl& control) {
 
 // A layer of the design's size over the whole screen, for what stands above the dialogues.
 GameObject& buildDesignLayer(GameObject& canvas, const std::string& name) {
-    GameObject& layer = canvas.addChild(name);
-    auto& fit = layer.addComponent<ui::AspectFit>();
-    fit.designSize = kDesign;
-    fit.apply();
-    return layer;
+    return ui::makeFittedLayer(canvas, name, kDesign);
 }
 
 // The home button stays within reach whatever dialogue is up: a child can always leave. It is
@@ -361,10 +357,7 @@ void buildCameraScene(Scene& scene) {
     ui::makeFullScreenImage(canvas, "Background", kBackground);
     buildStatusBar(canvas, engine);  // under the flash too
 
-    GameObject& screen = canvas.addChild("CameraScreen");
-    auto& fit = screen.addComponent<ui::AspectFit>();
-    fit.designSize = kDesign;
-    fit.apply();
+    GameObject& screen = ui::makeFittedLayer(canvas, "CameraScreen", kDesign);
 
     auto& control = screen.addComponent<CameraControl>();
     control.buttonSprite = labelPictures(engine, kShutterLabel);

@@ -227,10 +227,7 @@ void buildDrawingScene(Scene& scene) {
     GameObject& root = ui::makeCanvas(scene, "DrawingCanvas");
     ui::makeFullScreenImage(root, "Background", kBackground);
 
-    GameObject& screen = root.addChild("DrawingScreen");
-    auto& fit = screen.addComponent<ui::AspectFit>();
-    fit.designSize = kDesign;
-    fit.apply();
+    GameObject& screen = ui::makeFittedLayer(root, "DrawingScreen", kDesign);
 
     GameObject& paper = buildPaper(screen, engine);
     Drawable& canvas = buildCanvas(paper, engine);

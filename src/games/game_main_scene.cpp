@@ -102,10 +102,7 @@ void buildGameMainScene(Scene& scene) {
     GameObject& background =
         ui::makeFullScreenImage(canvas, "Background", first ? first->background : "");
 
-    GameObject& screen = canvas.addChild("GameMainScreen");
-    auto& fit = screen.addComponent<ui::AspectFit>();
-    fit.designSize = kDesign;
-    fit.apply();
+    GameObject& screen = ui::makeFittedLayer(canvas, "GameMainScreen", kDesign);
 
     auto& control = screen.addComponent<GameMainControl>();
     for (int order = 0; order < kBoardCount; ++order)

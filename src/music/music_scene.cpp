@@ -258,10 +258,7 @@ void buildMusicScene(Scene& scene) {
     loadNoteSounds(engine, control);
 
     ui::makeFullScreenImage(canvas, "Background", kBackground);
-    GameObject& screen = canvas.addChild("MusicScreen");
-    auto& fit = screen.addComponent<ui::AspectFit>();
-    fit.designSize = kDesign;
-    fit.apply();
+    GameObject& screen = ui::makeFittedLayer(canvas, "MusicScreen", kDesign);
 
     GameObject& lines = buildStaves(screen, engine);
     control.musicLines = &lines;

@@ -277,10 +277,7 @@ void buildPetScene(Scene& scene) {
     GameObject& canvas = ui::makeCanvas(scene, "PetCanvas");
     ui::makeFullScreenImage(canvas, "Background", kBackground);
 
-    GameObject& screen = canvas.addChild("PetScreen");
-    auto& fit = screen.addComponent<ui::AspectFit>();
-    fit.designSize = kDesign;
-    fit.apply();
+    GameObject& screen = ui::makeFittedLayer(canvas, "PetScreen", kDesign);
 
     auto& control = screen.addComponent<PetControl>();
     control.bgmAudioClips = engine.assets().clip(kMusic);

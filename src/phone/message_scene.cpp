@@ -199,10 +199,7 @@ void buildMessageScene(Scene& scene) {
     GameObject& canvas = ui::makeCanvas(scene, "MessageCanvas");
     ui::makeFullScreenImage(canvas, "Background", kBackground);
 
-    GameObject& screen = canvas.addChild("MessageScreen");
-    auto& fit = screen.addComponent<ui::AspectFit>();
-    fit.designSize = kDesign;
-    fit.apply();
+    GameObject& screen = ui::makeFittedLayer(canvas, "MessageScreen", kDesign);
 
     auto& control = screen.addComponent<MessageControl>();
     control.emoji = labelPictures(engine, kEmojiLabel);

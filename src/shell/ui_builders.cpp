@@ -71,6 +71,14 @@ void placeAt(GameObject& object, Vec2 anchor, Vec2 pivot, Vec2 position) {
     object.setAnchoredPosition(position);
 }
 
+GameObject& makeFittedLayer(GameObject& parent, const std::string& name, Vec2 designSize) {
+    GameObject& layer = parent.addChild(name);
+    auto& fit = layer.addComponent<AspectFit>();
+    fit.designSize = designSize;
+    fit.apply();
+    return layer;
+}
+
 GameObject& makePanel(GameObject& parent, const std::string& name, Vec2 size) {
     GameObject& panel = parent.addChild(name);
     panel.makeRect();

@@ -51,6 +51,8 @@ class AspectFit : public ComponentOf<AspectFit> {
 
 // A scene's UI root: a Canvas over the whole screen.
 GameObject& makeCanvas(Scene& scene, const std::string& name = "Canvas", int sortingOrder = 0);
+// A layer laid out in designed units, fitted (Contain) into its parent at once and every frame.
+GameObject& makeFittedLayer(GameObject& parent, const std::string& name, Vec2 designSize);
 
 // Stretches object over its parent's rectangle, inset on every side.
 void fillParent(GameObject& object, float inset = 0.0f);
