@@ -16,9 +16,12 @@
 #include "platform/fakes/recording_url_opener.h"
 #include "platform/sdl/desktop_services.h"
 #include "support/engine_fixture.h"
+#include "support/scoped_env.h"
 
 namespace bw {
 namespace {
+
+using testing::ScopedEnv;
 
 // Without --seed no two starts share the gate's numbers, the callers or the replies: each
 // seeds from the system's entropy (in its own process too).
@@ -123,27 +126,6 @@ TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
 }
-
-// Sets an environment variable for the test's length.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(CommandLine, DataInTheUsersFoldersOrAllUnderDataDir) {
     testing::TempDir home;

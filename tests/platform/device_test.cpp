@@ -21,23 +21,12 @@
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/sdl_picture_decoder.h"
+#include "support/scoped_env.h"
 
 namespace bw {
 namespace {
 
-// Sets an environment variable (or clears it, for nullptr) and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 class DeviceTest : public ::testing::Test {
   protected:

@@ -30,9 +30,12 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/toggle.h"
 #include "support/engine_fixture.h"
+#include "support/scoped_env.h"
 
 namespace bw {
 namespace {
+
+using testing::ScopedEnv;
 
 const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
 const char* const kAccents = "Ça va? Grüße, señor!";
@@ -620,24 +623,6 @@ TEST_F(RenderTest, ShrinkToFitKeepsTheTextInsideItsBox) {
     EXPECT_LE(blocks["Fitted"].height, 60.0f + 1.0f);
     EXPECT_GT(blocks["Plain"].height, 60.0f + 1.0f);
 }
-
-// Sets an environment variable for one scope.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 int redPixels(const PixelBuffer& shot) {
     int red = 0;
