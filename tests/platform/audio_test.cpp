@@ -394,6 +394,35 @@ TEST_F(AudioSilentTest, SoundsAskedForWhileTheDeviceOpensStartOnceItIsUp) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+TEST_F(AudioSilentTest, SoundsQueuedWhileInTheBackgroundStayHeldUntilItEnds) {
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    SdlAudioBackend backend({"dummy", false, true, [held] { held.wait(); }});
+    EXPECT_TRUE(backend.open());
+    auto file = dataDir() / "tap.wav";
+    writeWav(file, 0.5);
+    auto tap = backend.loadClip(file, "tap", ClipMode::Auto);
+    auto song = backend.loadClip(kOgg, "song", ClipMode::Stream);
+    ASSERT_TRUE(tap && song);
+    VoiceId loop = backend.playChannel(*tap, true, 1.0f);
+    VoiceId music = backend.playMusic(*song, true, 0.5f);
+    ASSERT_TRUE(loop && music);
+
+    backend.suspend(true);  // minimised before the device is up
+    release.set_value();
+    EXPECT_TRUE(backend.isOpen());
+    backend.update();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    backend.suspend(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    backend.stop(loop);
+    backend.stop(music);
+}
+
 TEST_F(AudioSilentTest, SourcesKeepTheirStateWithoutAnyDevice) {
     auto backend = std::make_shared<SdlAudioBackend>(SdlAudioOptions{"no-such-driver", false});
     auto& audio = engine().addSubsystem(std::make_unique<AudioSystem>(engine(), backend));

@@ -436,6 +436,8 @@ bool SdlAudioBackend::settled() {
                                 : startChannel(*p.clip, p.loop, p.gain, p.voice);
         if (voice != 0 && p.paused) pause(voice);
     }
+    // The app went to the background while the device opened.
+    if (suspended_ && !pending.empty() && open_) holdSounding();
     return true;
 }
 
@@ -543,20 +545,27 @@ void SdlAudioBackend::resume(VoiceId voice) {
     }
 }
 
+void SdlAudioBackend::holdSounding() {
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const int channel = static_cast<int>(i);
+        if (channels_[i] != 0 && Mix_Playing(channel) && !Mix_Paused(channel)) {
+            Mix_Pause(channel);
+            heldChannels_.push_back(channel);
+        }
+    }
+    if (musicVoice_ != 0 && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+        Mix_PauseMusic();
+        heldMusic_ = true;
+    }
+}
+
 void SdlAudioBackend::suspend(bool on) {
     if (on == suspended_) return;
     suspended_ = on;
-    if (!open_) return;
+    // While the device still opens, what waits for it is held once it is up (see settled()).
+    if (!settled() || !open_) return;
     if (on) {
-        for (std::size_t i = 0; i < channels_.size(); ++i) {
-            const int channel = static_cast<int>(i);
-            if (channels_[i] != 0 && Mix_Playing(channel) && !Mix_Paused(channel)) {
-                Mix_Pause(channel);
-                heldChannels_.push_back(channel);
-            }
-        }
-        heldMusic_ = musicVoice_ != 0 && Mix_PlayingMusic() && !Mix_PausedMusic();
-        if (heldMusic_) Mix_PauseMusic();
+        holdSounding();
         return;
     }
     for (int channel : heldChannels_)

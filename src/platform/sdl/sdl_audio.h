@@ -73,6 +73,8 @@ class SdlAudioBackend : public AudioBackend {
     bool openNow();
     // False while the device is still opening; then starts whatever waited for it.
     bool settled();
+    // Pauses what sounds now and remembers it for the end of the suspension.
+    void holdSounding();
     PendingVoice* pendingVoice(VoiceId voice);
     VoiceId queue(const AudioClip& clip, bool loop, float gain, bool music);
     // With voice 0 the sound gets a new one.
