@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -411,6 +412,9 @@ TEST_F(AudioSilentTest, SoundsQueuedWhileInTheBackgroundStayHeldUntilItEnds) {
     backend.suspend(true);  // minimised before the device is up
     release.set_value();
     EXPECT_TRUE(backend.isOpen());
+    // SDL_mixer stamps a pause with SDL_GetTicks(), and a stamp of 0 reads as not paused.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
     backend.update();
     EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_EQ(Mix_Paused(-1), 1);
