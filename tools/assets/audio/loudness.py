@@ -51,8 +51,9 @@ def _k_weighting(rate):
     return shelf, high
 
 
-def _floats(path, channels, *effects):
-    out = common.sox(str(path), *common.raw_args(channels), "-", "vol", str(_HEADROOM), *effects)
+def _floats(path, channels, *effects, rate=common.RATE):
+    raw = ["-t", "raw", "-r", str(rate), "-e", "floating-point", "-b", "32", "-c", str(channels)]
+    out = common.sox(str(path), *raw, "-", "vol", str(_HEADROOM), *effects)
     data = array.array("f")
     data.frombytes(out)
     return data
@@ -97,7 +98,8 @@ def integrated(path):
 def true_peak(path):
     """True peak in dBTP: the largest magnitude after 4x oversampling."""
     ch = _channels(path)
-    data = _floats(path, ch, "rate", "-v", str(4 * common.RATE))
+    # The output rate is given too: sox would otherwise convert back to RATE.
+    data = _floats(path, ch, "rate", "-v", str(4 * common.RATE), rate=4 * common.RATE)
     pk = max(max(data, default=0.0), -min(data, default=0.0)) / _HEADROOM
     return 20 * math.log10(pk) if pk > 0 else -math.inf
 
