@@ -11,7 +11,9 @@ namespace loudness {
 namespace {
 
 constexpr double kVoiceLufs = -18.0;
-constexpr double kMusicLufs = -23.0;
+// Music is heard at -23 LUFS; the music controller plays every music clip at volume 0.4
+// (CentralBGMControl::kClipVolume), so the files sit that much higher.
+const double kMusicLufs = -23.0 - 20 * std::log10(0.4);
 constexpr double kCeilingDbtp = -1.0;
 constexpr double kToleranceLu = 1.0;
 constexpr double kPeakBoundDb = 1.5;
@@ -178,7 +180,7 @@ std::optional<std::string> verdict(const std::string& relpath, const Level& leve
     const double off = level.lufs - target;
     if (std::abs(off) <= kToleranceLu) return std::nullopt;
     if (off < 0 && level.dbtp >= kCeilingDbtp - kPeakBoundDb) return std::nullopt;
-    std::snprintf(text, sizeof text, "loudness %.1f LUFS, target %.0f LUFS", level.lufs, target);
+    std::snprintf(text, sizeof text, "loudness %.1f LUFS, target %.1f LUFS", level.lufs, target);
     return std::string(text);
 }
 

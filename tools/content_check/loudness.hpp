@@ -18,8 +18,9 @@ struct Level {
 // played through a stereo device).
 Level measure(const std::vector<std::int16_t>& samples, int channels, int rate);
 
-// The plan: voices and effects at -18 LUFS, music at -23 LUFS, within 1 LU, peaks at most
-// -1 dBTP; quieter than the target is accepted when the peak holds the clip down.
+// The plan: voices and effects at -18 LUFS, music heard at -23 LUFS (its files 8 dB higher, as
+// it plays at volume 0.4), within 1 LU, peaks at most -1 dBTP; quieter than the target is accepted
+// when the peak holds the clip down.
 double targetFor(const std::string& relpath);
 std::optional<std::string> verdict(const std::string& relpath, const Level& level);
 

@@ -17,7 +17,11 @@ import operator
 import common
 
 VOICE_LUFS = -18.0
-MUSIC_LUFS = -23.0
+# Music is heard at -23 LUFS; the music controller plays every music clip at volume 0.4
+# (CentralBGMControl::kClipVolume), so the files sit that much higher.
+MUSIC_HEARD_LUFS = -23.0
+MUSIC_PLAYBACK_DB = 20 * math.log10(0.4)
+MUSIC_LUFS = MUSIC_HEARD_LUFS - MUSIC_PLAYBACK_DB
 CEILING_DBTP = -1.0
 TOLERANCE_LU = 1.0
 # A clip that could not reach its loudness because its peak sits at the ceiling
@@ -118,7 +122,7 @@ def verdict(relpath, m):
         return None
     if off < 0 and m["dbtp"] >= CEILING_DBTP - PEAK_BOUND_DB:
         return None  # held down by its peak
-    return "loudness %.1f LUFS, target %.0f" % (m["lufs"], target)
+    return "loudness %.1f LUFS, target %.1f" % (m["lufs"], target)
 
 
 def gain_for(relpath, m):

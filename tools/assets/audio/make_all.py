@@ -210,10 +210,12 @@ def write_doc(manifest, rows, total, ids, levels):
     w("Every clip is levelled at the end of its generator and checked again after encoding: "
       "integrated loudness after ITU-R BS.1770 (K-weighting, 400 ms blocks, gates at -70 LUFS "
       "and 10 LU below; a clip shorter than a block is measured whole), voices and sound effects "
-      "at %.0f LUFS, music at %.0f LUFS, within %.0f LU, and a true peak (4x oversampled) of at "
-      "most %.0f dBTP. A clip whose peak would pass the ceiling gets less gain and stays below "
+      "at %.0f LUFS, music heard at %.0f LUFS (the files at %.1f LUFS, as the music controller "
+      "plays them at volume 0.4, %.1f dB), within %.0f LU, and a true peak (4x oversampled) of "
+      "at most %.0f dBTP. A clip whose peak would pass the ceiling gets less gain and stays below "
       "its target; the check accepts that only when its peak is within %.1f dB of the ceiling."
-      % (loudness.VOICE_LUFS, loudness.MUSIC_LUFS, loudness.TOLERANCE_LU, loudness.CEILING_DBTP,
+      % (loudness.VOICE_LUFS, loudness.MUSIC_HEARD_LUFS, loudness.MUSIC_LUFS,
+         loudness.MUSIC_PLAYBACK_DB, loudness.TOLERANCE_LU, loudness.CEILING_DBTP,
          loudness.PEAK_BOUND_DB))
     w("")
     w("| Folder | Clips | Quietest | Loudest | Highest peak |")
