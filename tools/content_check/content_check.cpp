@@ -9,11 +9,14 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "loudness.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,7 +209,7 @@ class Checker {
             ChunkPtr chunk(Mix_LoadWAV(name.c_str()));
             if (!chunk) return std::string("sound does not decode: ") + Mix_GetError();
             if (chunk->alen == 0) return "sound has no samples";
-            return std::nullopt;
+            return checkLevel(fs::relative(path, root_).generic_string(), *chunk);
         }
         if (ext == ".ttf" || ext == ".otf") {
             FontPtr font(TTF_OpenFont(name.c_str(), 24));
@@ -226,6 +229,18 @@ class Checker {
             return std::nullopt;
         }
         return "unknown file type '" + ext + "'";
+    }
+
+    // Every clip keeps to one loudness plan, so that no sound jumps out over the music.
+    static std::optional<std::string> checkLevel(const std::string& rel, const Mix_Chunk& chunk) {
+        int rate = 0;
+        int channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0) return "audio device is not open";
+        if (format != AUDIO_S16SYS) return "audio device is not 16-bit; cannot measure loudness";
+        std::vector<std::int16_t> samples(chunk.alen / sizeof(std::int16_t));
+        std::memcpy(samples.data(), chunk.abuf, samples.size() * sizeof(std::int16_t));
+        return loudness::verdict(rel, loudness::measure(samples, channels, rate));
     }
 
     static std::optional<std::string> decodeSvg(const fs::path& path) {

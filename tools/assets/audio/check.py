@@ -1,4 +1,4 @@
-"""Checks of the finished OGG files: loop joints, formats, lengths and the size budget.
+"""Checks of the finished OGG files: loop joints, formats, lengths, loudness and the size budget.
 
 A loop joint is judged on the decoded OGG, wrapped end to start:
 - step: the jump from the last sample to the first, against the largest jump
@@ -13,6 +13,7 @@ import math
 from pathlib import Path
 
 import common
+import loudness
 
 SIDE = int(0.05 * common.RATE)
 WIN = 128
@@ -67,3 +68,10 @@ def info(path):
 
 def folder_bytes(*folders):
     return sum(f.stat().st_size for d in folders for f in Path(d).rglob("*") if f.is_file())
+
+
+def level(path):
+    """(measurement, problem or None) of a finished clip against the loudness plan."""
+    rel = Path(path).relative_to(common.ASSETS).as_posix()
+    m = loudness.measure(path)
+    return m, loudness.verdict(rel, m)

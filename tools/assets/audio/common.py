@@ -85,11 +85,25 @@ def serial_for(relpath):
 
 
 def encode_ogg(wav, out, quality):
+    """Brings wav to its loudness target, then encodes it; the peak is checked on the OGG,
+    since the encoder can raise it a little, and the gain lowered by the excess."""
+    import loudness
+
     out = Path(out)
     out.parent.mkdir(parents=True, exist_ok=True)
     rel = out.relative_to(ASSETS).as_posix()
-    run(["oggenc", "-Q", "-q", str(quality), "--serial", str(serial_for(rel)),
-         "-o", str(out), str(wav)])
+    m = loudness.measure(wav)
+    gain = loudness.gain_for(rel, m) if math.isfinite(m["lufs"]) else 0.0
+    levelled = str(wav) + ".level.wav"
+    for _ in range(4):
+        sox(str(wav), "-b", "16", levelled, "vol", "%.4fdB" % gain)
+        run(["oggenc", "-Q", "-q", str(quality), "--serial", str(serial_for(rel)),
+             "-o", str(out), levelled])
+        over = loudness.true_peak(out) - loudness.AIM_DBTP
+        if over <= 0.3:
+            break
+        gain -= over
+    os.remove(levelled)
 
 
 # ---- small DSP on mono float lists -------------------------------------------------

@@ -11,6 +11,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import check
 import common
+import loudness
 import music
 import sfx
 import voices
@@ -31,7 +32,7 @@ def loop_files(manifest):
     return sorted(e["path"] for e in manifest.entries if e["loop"])
 
 
-def run_checks(manifest, continuation):
+def run_checks(manifest, continuation, levels):
     problems, rows = [], []
     for e in sorted(manifest.entries, key=lambda e: e["path"]):
         if "*" in e["path"]:
@@ -65,6 +66,13 @@ def run_checks(manifest, continuation):
             problems.append("%s is %.2f s" % (p, e["seconds"]))
         if p.startswith("music/") and e["loop"] and not 20.0 <= e["seconds"] <= 40.0:
             problems.append("%s is %.2f s" % (p, e["seconds"]))
+    clips = sorted(f for d in OUTPUTS for f in (common.ASSETS / d).rglob("*.ogg"))
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        for f, (m, problem) in zip(clips, pool.map(check.level, clips)):
+            rel = f.relative_to(common.ASSETS).as_posix()
+            levels[rel] = m
+            if problem:
+                problems.append("%s: %s" % (rel, problem))
     total = check.folder_bytes(*(common.ASSETS / d for d in OUTPUTS))
     if total > BUDGET:
         problems.append("audio is %d bytes, over the budget of %d" % (total, BUDGET))
@@ -75,7 +83,7 @@ def kib(n):
     return "%.1f KiB" % (n / 1024)
 
 
-def write_doc(manifest, rows, total, ids):
+def write_doc(manifest, rows, total, ids, levels):
     by_group = {}
     for e in manifest.entries:
         by_group.setdefault(e["group"], []).append(e)
@@ -197,6 +205,36 @@ def write_doc(manifest, rows, total, ids):
             "-" if j["silent"] else "%.3f" % j["click"],
             "joins in silence" if j["silent"] else ("ok" if j["ok"] else "FAILS")))
     w("")
+    w("## Loudness")
+    w("")
+    w("Every clip is levelled at the end of its generator and checked again after encoding: "
+      "integrated loudness after ITU-R BS.1770 (K-weighting, 400 ms blocks, gates at -70 LUFS "
+      "and 10 LU below; a clip shorter than a block is measured whole), voices and sound effects "
+      "at %.0f LUFS, music heard at %.0f LUFS (the files at %.1f LUFS, as the music controller "
+      "plays them at volume 0.4, %.1f dB), within %.0f LU, and a true peak (4x oversampled) of "
+      "at most %.0f dBTP. A clip whose peak would pass the ceiling gets less gain and stays below "
+      "its target; the check accepts that only when its peak is within %.1f dB of the ceiling."
+      % (loudness.VOICE_LUFS, loudness.MUSIC_HEARD_LUFS, loudness.MUSIC_LUFS,
+         loudness.MUSIC_PLAYBACK_DB, loudness.TOLERANCE_LU, loudness.CEILING_DBTP,
+         loudness.PEAK_BOUND_DB))
+    w("")
+    w("| Folder | Clips | Quietest | Loudest | Highest peak |")
+    w("|---|---|---|---|---|")
+    for d in OUTPUTS:
+        part = {r: m for r, m in levels.items() if r.startswith(d + "/")}
+        if not part:
+            continue
+        lo = min(part, key=lambda r: part[r]["lufs"])
+        hi = max(part, key=lambda r: part[r]["lufs"])
+        pk = max(part, key=lambda r: part[r]["dbtp"])
+        w("| `%s/` | %d | `%s` %.1f LUFS | `%s` %.1f LUFS | `%s` %.1f dBTP |" % (
+            d, len(part), lo, part[lo]["lufs"], hi, part[hi]["lufs"], pk, part[pk]["dbtp"]))
+    held = sorted(r for r, m in levels.items()
+                  if m["lufs"] < loudness.target_for(r) - loudness.TOLERANCE_LU)
+    w("")
+    w("Held below their target by their peak: %s." % (
+        ", ".join("`%s` (%.1f LUFS)" % (r, levels[r]["lufs"]) for r in held) if held else "none"))
+    w("")
     w("## Remaking")
     w("")
     w("`bash tools/assets/make_audio.sh` installs what it lacks (espeak-ng, sox, libsox-fmt-all, "
@@ -220,8 +258,9 @@ def main():
             continuation = dict(m.result())
             continuation.update(s.result())
     write_catalogue(catalogue)
-    problems, rows, total = run_checks(manifest, continuation)
-    write_doc(manifest, rows, total, voices.board_ids())
+    levels = {}
+    problems, rows, total = run_checks(manifest, continuation, levels)
+    write_doc(manifest, rows, total, voices.board_ids(), levels)
     for rel, j, cont in rows:
         print("loop %-34s repeat %-8s step %-6s click %-6s %s" % (
             rel, "-" if cont is None else "%.1e" % cont, "%.3f" % j["step"], "%.3f" % j["click"],
