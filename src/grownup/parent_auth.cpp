@@ -145,6 +145,7 @@ void ParentAuth::popUpAnim() {
     panelIn = !panelIn;
     gameObject().setActive(panelIn);
     animationLock = false;
+    takesTapsSince_ = engine().clock().time();
 }
 
 // ---------------------------------------------------------------- the answer
@@ -172,6 +173,8 @@ void ParentAuth::numberButton(Image& button) {
 
     isParent = true;
     animationLock = true;
+    tooFast_ = engine().clock().time() - takesTapsSince_ < kFastestAnswerSeconds;
+    if (tooFast_) isParent = false;
     for (std::size_t i = 0; i < security.size(); ++i) {
         if (inputSecurity[i] != security[i]) {
             isParent = false;
@@ -184,25 +187,11 @@ void ParentAuth::numberButton(Image& button) {
 void ParentAuth::delayedCheck() {
     cancelInvoke("delayedCheck");
     if (!isParent) {
-        inputSecurity.clear();
-        showUnselected();
-        ++wrongInARow_;
-        logInfo("Parental gate: wrong answer, " + std::to_string(wrongInARow_) + " in a row");
-        if (wrongInARow_ >= kWrongAnswersToShut) {
-            wrongInARow_ = 0;
-            shutUntil_ = engine().clock().time() + kShutSeconds;
-            logInfo("Parental gate: " + std::to_string(kWrongAnswersToShut) +
-                    " wrong answers in a row, shut for " +
-                    std::to_string(static_cast<int>(kShutSeconds)) + " s");
-            slideOut();
-            return;
-        }
-        animStage = 0;
-        animationCount = 0.0f;
-        shakeAnim();
+        wrongAnswer(tooFast_ ? " (too fast)" : "");
         return;
     }
     wrongInARow_ = 0;
+    shutsInARow_ = 0;
     logInfo("Parental gate passed");
     place({0.0f, kParkedY});
     dim(kDimClear);
@@ -211,6 +200,42 @@ void ParentAuth::delayedCheck() {
     gameObject().setActive(false);
     if (auto* requester = dynamic_cast<IControlParent*>(gameControl.get()))
         requester->updateActionParent();
+}
+
+void ParentAuth::strayTap() {
+    if (animationLock || !panelIn) return;
+    animationLock = true;
+    isParent = false;
+    wrongAnswer(" (tap beside the numbers)");
+}
+
+double ParentAuth::nextShutSeconds() const {
+    double seconds = kShutSeconds;
+    for (int i = 0; i < shutsInARow_ && seconds < kLongestShutSeconds; ++i)
+        seconds *= 2.0;
+    return std::min(seconds, kLongestShutSeconds);
+}
+
+void ParentAuth::wrongAnswer(const std::string& why) {
+    inputSecurity.clear();
+    showUnselected();
+    ++wrongInARow_;
+    logInfo("Parental gate: wrong answer" + why + ", " + std::to_string(wrongInARow_) +
+            " in a row");
+    if (wrongInARow_ >= kWrongAnswersToShut) {
+        const double seconds = nextShutSeconds();
+        wrongInARow_ = 0;
+        ++shutsInARow_;
+        shutUntil_ = engine().clock().time() + seconds;
+        logInfo("Parental gate: " + std::to_string(kWrongAnswersToShut) +
+                " wrong answers in a row, shut for " + std::to_string(static_cast<int>(seconds)) +
+                " s");
+        slideOut();
+        return;
+    }
+    animStage = 0;
+    animationCount = 0.0f;
+    shakeAnim();
 }
 
 void ParentAuth::shakeAnim() {
@@ -227,6 +252,7 @@ void ParentAuth::shakeAnim() {
     } else if (!(animationCount < 1.0f)) {
         place({0.0f, 0.0f});
         animationLock = false;
+        takesTapsSince_ = engine().clock().time();
         return;
     }
     invoke("shakeAnim", kStepSeconds);
@@ -306,6 +332,11 @@ void ParentAuth::place(Vec2 anchored) {
 
 void ParentAuth::dim(Color color) {
     if (Image* dimmer = blurSprite.get()) dimmer->color = color;
+}
+
+void GateDimmerTaps::onPointerClick(const PointerEvent&) {
+    GameObject* gate = gameObject().parent();
+    if (ParentAuth* auth = gate ? gate->getComponent<ParentAuth>() : nullptr) auth->strayTap();
 }
 
 }  // namespace bw

@@ -11,6 +11,7 @@
 #include "platform/picture.h"
 #include "platform/ref.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input.h"
 #include "shell/hooks.h"
 
 namespace bw {
@@ -34,6 +35,11 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     // tapping must not wear it down.
     static constexpr int kWrongAnswersToShut = 3;
     static constexpr double kShutSeconds = 60.0;
+    // Each further shut without a right answer between lasts twice as long, up to an hour.
+    static constexpr double kLongestShutSeconds = 3600.0;
+    // No one reads three number words and finds their buttons this fast: a third number
+    // tapped sooner after the gate took taps is a wrong answer.
+    static constexpr double kFastestAnswerSeconds = 1.0;
 
     ParentAuth();
     ParentAuth(const ParentAuth& other);
@@ -57,6 +63,9 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
 
     void numberButton(Image& button);
     void popOutButton();
+    // A tap on the dimmed screen around the pop-up: no grown-up answers there, so while the
+    // gate waits for taps it counts as a wrong answer.
+    void strayTap();
     // The text of a key in the current language's table, read afresh; nothing (and one log
     // line) when the key or the table is missing.
     std::optional<std::string> GetTranslate(const std::string& _itemName);
@@ -84,6 +93,8 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     float progress() const { return animationCount; }
     Component* requester() const { return gameControl.get(); }
     int wrongAnswersInARow() const { return wrongInARow_; }
+    // How long the next shut would last.
+    double nextShutSeconds() const;
     // Where the slides start and end: just above the screen, so that the pop-up is seen
     // moving from the first step on; it parks far above once closed.
     float slideFrom() const { return slideFromY_; }
@@ -95,6 +106,7 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     void dim(Color color);
     void slideOut();
     float justAboveTheScreen() const;
+    void wrongAnswer(const std::string& why);
 
     std::vector<int> security;
     std::vector<int> inputSecurity;
@@ -108,8 +120,17 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     Ref<Component> gameControl;
     // Counted across openings, so closing and reopening does not start afresh.
     int wrongInARow_ = 0;
+    int shutsInARow_ = 0;
     double shutUntil_ = 0.0;  // game time
+    double takesTapsSince_ = 0.0;
+    bool tooFast_ = false;
     float slideFromY_ = kParkedY;
+};
+
+// On the gate's dimming image: hands its taps to the gate on the parent object.
+class GateDimmerTaps : public ComponentOf<GateDimmerTaps>, public PointerClickHandler {
+  public:
+    void onPointerClick(const PointerEvent& event) override;
 };
 
 }  // namespace bw

@@ -51,6 +51,7 @@ ParentAuth& buildParentGate(GameObject& centralRoot) {
     auto& dimImage = *dimmer.getComponent<Image>();
     dimImage.color = {0.0f, 0.0f, 0.0f, 0.0f};
     auth.blurSprite = &dimImage;
+    dimmer.addComponent<GateDimmerTaps>();
 
     // Child 1: the pop-up, parked above the screen.
     GameObject& popUp = ui::makeImage(*gate, gate_names::kPopUp, grownup_assets::kGatePopup);

@@ -51,6 +51,7 @@ class CameraStartTest : public testing::CameraTest {
     ParentAuth& gate() { return *dynamic_cast<ParentAuth*>(central().ParentAuth()); }
     void passGate() {
         ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
+        stepSeconds(1.5);  // a grown-up reads the words
         GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
         for (int index : std::vector<int>(gate().challenge()))
             tap(centreOf(*pad->child(index)));

@@ -62,6 +62,7 @@ class ChildLockTest : public testing::EngineTest {
     bool gateOpening() const { return gate->gameObject().activeSelf(); }
     void passGate() {
         ASSERT_TRUE(stepUntil([&] { return gate->isOpen() && !gate->locked(); }, 100));
+        stepSeconds(1.5);  // a grown-up reads the words
         GameObject* pad = gate->popUp->find(gate_names::kNumberPad);
         for (int k : gate->challenge())
             pad->child(k)->getComponent<Button>()->click();

@@ -90,7 +90,9 @@ class GateTest : public testing::EngineTest {
             out.push_back(i + 1);
         return out;
     }
+    // As a grown-up does: reads the words first.
     void tapNumbers(const std::vector<int>& numbers) {
+        stepSeconds(1.5);
         for (int n : numbers)
             tap(centreOf(numberButton(n)));
     }
@@ -431,6 +433,107 @@ TEST_F(GateTest, ThreeWrongAnswersInARowShutTheGateForAMinute) {
     stepSeconds(0.6);
     EXPECT_EQ(first->calls, 2);
     EXPECT_EQ(second->calls, 0);
+}
+
+// Every further shut without a right answer lasts twice as long, up to an hour; a right
+// answer brings the next one back to a minute.
+TEST_F(GateTest, FurtherShutsDoubleUpToAnHourUntilARightAnswer) {
+    build();
+    auto shutByWrongAnswers = [&] {
+        for (int wrong = 0; wrong < ParentAuth::kWrongAnswersToShut; ++wrong) {
+            if (wrong == 0)
+                openAndWait(*first);
+            else
+                ASSERT_TRUE(stepUntil([&] { return gate->isOpen() && !gate->locked(); }));
+            const std::vector<int> right = challenge();
+            tapNumbers({right[1], right[0], right[2]});
+            stepSeconds(0.5);
+        }
+        ASSERT_TRUE(gate->isShut());
+        ASSERT_TRUE(stepUntil([&] { return !gateShown(); }, 90));
+    };
+    auto waitOutTheShut = [&] {
+        while (gate->isShut())
+            stepSeconds(1.0);
+    };
+
+    for (int shut : {60, 120, 240, 480, 960, 1920, 3600, 3600}) {
+        SCOPED_TRACE(shut);
+        logs().clear();
+        shutByWrongAnswers();
+        const double slidOut = engine().clock().time();
+        EXPECT_EQ(logs().count("wrong answers in a row, shut for " + std::to_string(shut) + " s"),
+                  1);
+        waitOutTheShut();
+        // Shut from the third wrong answer; the slide-out took about a second of it.
+        EXPECT_NEAR(engine().clock().time() - slidOut, shut - 1.0, 1.1);
+    }
+    openAndWait(*first);
+    tapNumbers(challenge());
+    stepSeconds(0.6);
+    EXPECT_EQ(first->calls, 1);
+    logs().clear();
+    shutByWrongAnswers();
+    EXPECT_EQ(logs().count("shut for 60 s"), 1);
+}
+
+// No one reads three words and finds their buttons within a second: the right numbers tapped
+// that soon after the gate takes taps (after the slide-in, or after a shake) are wrong.
+TEST_F(GateTest, ARightAnswerTappedFasterThanAnyoneReadsIsWrong) {
+    build();
+    openAndWait(*first);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        logs().clear();
+        for (int n : challenge())
+            tap(centreOf(numberButton(n)));
+        EXPECT_FALSE(gate->passed());
+        stepSeconds(0.6);
+        EXPECT_EQ(logs().count("Parental gate: wrong answer (too fast), " +
+                               std::to_string(attempt + 1) + " in a row"),
+                  1);
+        EXPECT_GT(gate->shakeStage(), 0);
+        ASSERT_TRUE(stepUntil([&] { return !gate->locked(); }));
+        EXPECT_EQ(first->calls, 0);
+    }
+    tapNumbers(challenge());
+    stepSeconds(0.6);
+    EXPECT_EQ(first->calls, 1);
+}
+
+// A tap on the dimmed screen beside the pop-up is a wrong answer while the gate waits for
+// taps, and changes nothing while it moves.
+TEST_F(GateTest, ATapBesideThePopUpIsAWrongAnswer) {
+    build();
+    const Vec2 beside{30.0f, 30.0f};
+    open(*first);
+    stepFrames(10);
+    tap(beside);  // sliding in
+    ASSERT_TRUE(stepUntil([&] { return gate->isOpen() && !gate->locked(); }));
+    EXPECT_EQ(gate->wrongAnswersInARow(), 0);
+
+    const std::vector<int> right = challenge();
+    tapNumbers({right[0]});
+    logs().clear();
+    tap(beside);
+    EXPECT_EQ(logs().count("Parental gate: wrong answer (tap beside the numbers), 1 in a row"), 1);
+    EXPECT_TRUE(gate->entered().empty());
+    EXPECT_FALSE(lit(right[0]));
+    stepFrames(3);
+    EXPECT_TRUE(gate->locked());
+    tap(beside);  // during the shake
+    ASSERT_TRUE(stepUntil([&] { return !gate->locked(); }));
+    EXPECT_EQ(gate->wrongAnswersInARow(), 1);
+    EXPECT_EQ(popUpAt(), Vec2(0.0f, 0.0f));
+    EXPECT_EQ(challenge(), right);
+
+    for (int more = 1; more < ParentAuth::kWrongAnswersToShut; ++more) {
+        tap(beside);
+        ASSERT_TRUE(stepUntil([&] { return !gate->locked(); }, 90));
+    }
+    EXPECT_TRUE(gate->isShut());
+    EXPECT_FALSE(gateShown());
+    EXPECT_EQ(first->calls, 0);
 }
 
 TEST_F(GateTest, WithoutTheSpokenRequestOnlyTheSoundEffectPlays) {

@@ -73,6 +73,7 @@ class RatingTest : public testing::ShellTest {
     }
     void passGate() {
         waitForGate();
+        stepSeconds(1.5);  // a grown-up reads the words
         GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
         for (int index : std::vector<int>(gate().challenge()))
             tap(centreOf(*pad->child(index)));

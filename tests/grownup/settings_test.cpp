@@ -76,6 +76,7 @@ class SettingsPanelTest : public testing::ShellTest {
         tapObject(button);
         ASSERT_TRUE(gate().locked()) << "the gate did not open";
         ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
+        stepSeconds(1.5);  // a grown-up reads the words
         GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
         for (int index : std::vector<int>(gate().challenge()))
             tap(centreOf(*pad->child(index)));
