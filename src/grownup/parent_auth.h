@@ -37,9 +37,9 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     static constexpr double kShutSeconds = 60.0;
     // Each further shut without a right answer between lasts twice as long, up to an hour.
     static constexpr double kLongestShutSeconds = 3600.0;
-    // No one reads three number words and finds their buttons this fast: a third number
-    // tapped sooner after the gate took taps is a wrong answer.
-    static constexpr double kFastestAnswerSeconds = 1.0;
+    // No one finds three buttons this fast, let alone reads their words first: a third number
+    // tapped sooner after the gate took taps (after its slide-in or its shake) is wrong.
+    static constexpr double kFastestAnswerSeconds = 0.5;
 
     ParentAuth();
     ParentAuth(const ParentAuth& other);

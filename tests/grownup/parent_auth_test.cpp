@@ -477,9 +477,9 @@ TEST_F(GateTest, FurtherShutsDoubleUpToAnHourUntilARightAnswer) {
     EXPECT_EQ(logs().count("shut for 60 s"), 1);
 }
 
-// No one reads three words and finds their buttons within a second: the right numbers tapped
-// that soon after the gate takes taps (after the slide-in, or after a shake) are wrong.
-TEST_F(GateTest, ARightAnswerTappedFasterThanAnyoneReadsIsWrong) {
+// No one finds three buttons within half a second: the right numbers tapped that soon after the
+// gate takes taps (after the slide-in, or after a shake) are wrong.
+TEST_F(GateTest, ARightAnswerTappedFasterThanAnyoneCouldIsWrong) {
     build();
     openAndWait(*first);
     for (int attempt = 0; attempt < 2; ++attempt) {
