@@ -359,16 +359,38 @@ TEST_F(AudioSilentTest, NoDeviceLogsOnceAndStillReadsLengths) {
     EXPECT_EQ(logs().count("running silent"), 1);
 }
 
-TEST_F(AudioSilentTest, SoundsAskedForWhileTheDeviceOpensStartOnceItIsUp) {
-    std::promise<void> release;
-    std::shared_future<void> held = release.get_future().share();
-    SdlAudioBackend backend({"dummy", false, true, [held] { held.wait(); }});
-    EXPECT_TRUE(backend.open());
-    auto file = dataDir() / "tap.wav";
-    writeWav(file, 0.5);
-    auto tap = backend.loadClip(file, "tap", ClipMode::Auto);
-    auto song = backend.loadClip(kOgg, "song", ClipMode::Stream);
-    ASSERT_TRUE(tap && song);
+// A device whose opener waits until the test releases it, with a short clip and a tune
+// loaded meanwhile.
+class AudioOpeningTest : public AudioSilentTest {
+  protected:
+    void SetUp() override {
+        EXPECT_TRUE(backend.open());
+        auto file = dataDir() / "tap.wav";
+        writeWav(file, 0.5);
+        tap = backend.loadClip(file, "tap", ClipMode::Auto);
+        song = backend.loadClip(kOgg, "song", ClipMode::Stream);
+        ASSERT_TRUE(tap && song);
+    }
+    void TearDown() override {
+        if (!released_) releaseOpener();
+    }
+    void releaseOpener() {
+        released_ = true;
+        release_.set_value();
+    }
+
+  private:
+    bool released_ = false;
+    std::promise<void> release_;
+
+  protected:
+    SdlAudioBackend backend{
+        {"dummy", false, true, [held = release_.get_future().share()] { held.wait(); }}};
+    std::shared_ptr<AudioClip> tap;
+    std::shared_ptr<AudioClip> song;
+};
+
+TEST_F(AudioOpeningTest, SoundsAskedForWhileTheDeviceOpensStartOnceItIsUp) {
     EXPECT_NEAR(tap->length(), 0.5, 1e-4);
     EXPECT_TRUE(song->streamed());
 
@@ -382,7 +404,7 @@ TEST_F(AudioSilentTest, SoundsAskedForWhileTheDeviceOpensStartOnceItIsUp) {
     EXPECT_FALSE(backend.isPlaying(dropped));
     backend.update();
 
-    release.set_value();
+    releaseOpener();
     EXPECT_TRUE(backend.isOpen());
     backend.update();
     EXPECT_TRUE(backend.isPlaying(loop));
@@ -395,22 +417,13 @@ TEST_F(AudioSilentTest, SoundsAskedForWhileTheDeviceOpensStartOnceItIsUp) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
-TEST_F(AudioSilentTest, SoundsQueuedWhileInTheBackgroundStayHeldUntilItEnds) {
-    std::promise<void> release;
-    std::shared_future<void> held = release.get_future().share();
-    SdlAudioBackend backend({"dummy", false, true, [held] { held.wait(); }});
-    EXPECT_TRUE(backend.open());
-    auto file = dataDir() / "tap.wav";
-    writeWav(file, 0.5);
-    auto tap = backend.loadClip(file, "tap", ClipMode::Auto);
-    auto song = backend.loadClip(kOgg, "song", ClipMode::Stream);
-    ASSERT_TRUE(tap && song);
+TEST_F(AudioOpeningTest, SoundsQueuedWhileInTheBackgroundStayHeldUntilItEnds) {
     VoiceId loop = backend.playChannel(*tap, true, 1.0f);
     VoiceId music = backend.playMusic(*song, true, 0.5f);
     ASSERT_TRUE(loop && music);
 
     backend.suspend(true);  // minimised before the device is up
-    release.set_value();
+    releaseOpener();
     EXPECT_TRUE(backend.isOpen());
     // SDL_mixer stamps a pause with SDL_GetTicks(), and a stamp of 0 reads as not paused.
     while (SDL_GetTicks() == 0)
