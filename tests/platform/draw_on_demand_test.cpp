@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/ui/graphic.h"
 #include "support/engine_fixture.h"
+#include "support/test_video.h"
 
 namespace bw {
 namespace {
@@ -14,15 +15,7 @@ namespace {
 class DrawOnDemandTest : public testing::EngineTest {
   protected:
     SdlVideo& openVideo(bool everyFrame) {
-        SdlVideo::Options o;
-        o.width = 192;
-        o.height = 108;
-        o.headless = true;
-        o.maxFps = 0;
-        o.drawEveryFrame = everyFrame;
-        auto& video = engine().addSubsystem(std::make_unique<SdlVideo>(engine(), o));
-        EXPECT_TRUE(video.isOpen());
-        return video;
+        return testing::openTestVideo(engine(), 192, 108, true, everyFrame);
     }
     Image& fill() {
         Image* image = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask.h"
 #include "support/engine_fixture.h"
+#include "support/test_video.h"
 
 namespace bw {
 namespace {
@@ -58,14 +59,7 @@ struct Parts {
 class FrameRedrawTest : public testing::EngineTest {
   protected:
     SdlVideo& openVideo(bool headless) {
-        SdlVideo::Options o;
-        o.width = 480;
-        o.height = 270;
-        o.headless = headless;
-        o.maxFps = 0;
-        auto& video = engine().addSubsystem(std::make_unique<SdlVideo>(engine(), o));
-        EXPECT_TRUE(video.isOpen());
-        return video;
+        return testing::openTestVideo(engine(), 480, 270, headless);
     }
     Parts build() {
         Parts p;

@@ -31,6 +31,7 @@
 #include "platform/ui/toggle.h"
 #include "support/engine_fixture.h"
 #include "support/scoped_env.h"
+#include "support/test_video.h"
 
 namespace bw {
 namespace {
@@ -224,14 +225,7 @@ class RenderTest : public testing::EngineTest {
   protected:
     SdlVideo& openVideo(int width, int height, bool headless = true) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SdlVideo::Options o;
-        o.width = width;
-        o.height = height;
-        o.headless = headless;
-        o.maxFps = 0;
-        auto& video = engine().addSubsystem(std::make_unique<SdlVideo>(engine(), o));
-        EXPECT_TRUE(video.isOpen());
-        return video;
+        return testing::openTestVideo(engine(), width, height, headless);
     }
     Rgb canvasPixel(const PixelBuffer& shot, Vec2 canvas) {
         Vec2 s = engine().worldToScreen(canvas);
