@@ -42,7 +42,7 @@ test-asan: deps
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DBW_TSAN=ON -DBW_BENCH=OFF
-	cmake --build $(TSAN_BUILD) -j$(JOBS) --target bw_platform_tests
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target bw_engine_tests
 	cd $(TSAN_BUILD) && $(HEADLESS) \
 	    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	    ctest --output-on-failure -j$(JOBS)

@@ -9,13 +9,13 @@
 
 #include "camera/camera_control.h"
 #include "camera/camera_scene.h"
-#include "platform/asset_catalogue.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/fakes/fake_permissions.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/imaging.h"
-#include "platform/log.h"
+#include "engine/core/asset_catalogue.h"
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/imaging.h"
+#include "engine/core/log.h"
+#include "engine/fakes/fake_permissions.h"
+#include "engine/fakes/fake_services.h"
 #include "shell/scenes.h"
 
 namespace {

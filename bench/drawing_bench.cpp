@@ -16,12 +16,12 @@
 
 #include "drawing/drawable.h"
 #include "drawing/pen_colours.h"
-#include "platform/engine.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/imaging.h"
-#include "platform/log.h"
-#include "platform/sdl/sdl_render_textures.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/engine.h"
+#include "engine/core/imaging.h"
+#include "engine/core/log.h"
+#include "engine/fakes/fake_services.h"
+#include "engine/sdl/sdl_render_textures.h"
+#include "engine/ui/graphic.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/engine.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/layout.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "engine/core/engine.h"
+#include "engine/core/layout.h"
+#include "engine/core/log.h"
+#include "engine/core/tween.h"
+#include "engine/fakes/fake_services.h"
 
 namespace {
 

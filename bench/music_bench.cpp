@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/assets.h"
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/physics.h"
+#include "engine/fakes/fake_services.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_picture_decoder.h"
+#include "engine/ui/input.h"
 #include "music/music_control.h"
 #include "music/music_scene.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_picture_decoder.h"
-#include "platform/ui/input.h"
 #include "shell/scenes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a file includes a header of a layer its own layer may not use.
-#   cmake -DLAYER=shell -DALLOWED=core,ui,widgets,shell -DFILES_LIST=list.txt [-DSTAMP=f] -P ...
+#   cmake -DLAYER=shell -DALLOWED=core,ui,phone_chrome,shell -DFILES_LIST=list.txt [-DSTAMP=f] -P ...
 # FILES_LIST holds one path a line; FILES may give them directly instead.
 set(allowedText "${ALLOWED}")
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
@@ -10,10 +10,8 @@ endif()
 
 # The layer a quoted include belongs to, by its folder.
 function(layer_of include out)
-    if(include MATCHES "^platform/(ui|sdl|fakes|automation)/")
+    if(include MATCHES "^engine/(core|ui|sdl|fakes|automation)/")
         set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-    elseif(include MATCHES "^platform/[^/]+$")
-        set(${out} core PARENT_SCOPE)
     elseif(include MATCHES "^([a-z_]+)/")
         set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
     else()

@@ -2,8 +2,8 @@
 // outside the assets folder.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_catalogue.h"
 #include "fuzz_support.h"
-#include "platform/asset_catalogue.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
+#include "engine/core/log.h"
 
 namespace bw::fuzz {
 

@@ -2,8 +2,8 @@
 // one a picture can be laid out and rasterised at.
 #include <cmath>
 
+#include "engine/core/picture.h"
 #include "fuzz_support.h"
-#include "platform/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bw::fuzz::Scratch scratch;

@@ -1,6 +1,6 @@
 // The script parser against any text: it accepts the script or names the line it refuses.
+#include "engine/automation/script_runner.h"
 #include "fuzz_support.h"
-#include "platform/automation/script_runner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

@@ -2,8 +2,8 @@
 // written back in a form that loads again to the same values.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/settings_store.h"
 #include "fuzz_support.h"
-#include "platform/settings_store.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A translation table as the app reads it: a text resource through the catalogue, checked for
 // UTF-8, then parsed as an object of strings.
+#include "engine/core/asset_catalogue.h"
+#include "engine/core/json.h"
+#include "engine/core/text_resources.h"
 #include "fuzz_support.h"
-#include "platform/asset_catalogue.h"
-#include "platform/json.h"
-#include "platform/text_resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bw::fuzz::Scratch scratch;

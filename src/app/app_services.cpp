@@ -1,13 +1,13 @@
 #include "app/app_services.h"
 
-#include "platform/fakes/fake_cameras.h"
-#include "platform/fakes/fake_permissions.h"
-#include "platform/fakes/fake_review_client.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/fakes/recording_gallery.h"
-#include "platform/fakes/recording_url_opener.h"
-#include "platform/log.h"
-#include "platform/sdl/desktop_services.h"
+#include "engine/core/log.h"
+#include "engine/fakes/fake_cameras.h"
+#include "engine/fakes/fake_permissions.h"
+#include "engine/fakes/fake_review_client.h"
+#include "engine/fakes/fake_services.h"
+#include "engine/fakes/recording_gallery.h"
+#include "engine/fakes/recording_url_opener.h"
+#include "engine/sdl/desktop_services.h"
 
 namespace bw {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "app/app_services.h"
-#include "platform/sdl/desktop_services.h"
-#include "platform/time.h"
+#include "engine/core/time.h"
+#include "engine/sdl/desktop_services.h"
 
 namespace bw {
 

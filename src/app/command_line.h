@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app_services.h"
-#include "platform/services.h"
+#include "engine/core/services.h"
 
 namespace bw {
 

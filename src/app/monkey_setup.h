@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/automation/monkey.h"
+#include "engine/automation/monkey.h"
 
 namespace bw {
 

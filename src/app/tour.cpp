@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/sdl/sdl_platform.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sdl/sdl_platform.h"
-#include "platform/services.h"
 #include "shell/scenes.h"
 
 namespace bw {

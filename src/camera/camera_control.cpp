@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/ui/ratio_fitter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/ui/ratio_fitter.h"
+#include "phone_chrome/button_utils.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
-#include "widgets/button_utils.h"
 
 namespace bw {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_clip.h"
-#include "platform/device.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/ui/button.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/audio.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/device.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
 #include "shell/hooks.h"
 

@@ -6,10 +6,10 @@
 
 #include "camera/camera_control.h"
 #include "camera/photo_name.h"
-#include "platform/engine.h"
-#include "platform/imaging.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/core/engine.h"
+#include "engine/core/imaging.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "shell/common_used.h"
 
 namespace bw {

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "camera/camera_control.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/layout_group.h"
-#include "platform/ui/ratio_fitter.h"
-#include "platform/ui/rect_mask.h"
-#include "platform/ui/scroll_rect.h"
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ratio_fitter.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
+#include "phone_chrome/button_utils.h"
+#include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
 #include "shell/scenes.h"
 #include "shell/ui_builders.h"
-#include "widgets/button_utils.h"
-#include "widgets/top_panel_control.h"
 
 namespace bw {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/time.h"
+#include "engine/core/time.h"
 
 namespace bw {
 

@@ -7,11 +7,11 @@
 
 #include "drawing/drawing_settings.h"
 #include "drawing/pen_colours.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/input.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/physics.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input.h"
 
 namespace bw {
 

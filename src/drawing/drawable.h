@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_clip.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
+#include "engine/core/audio.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
 
 namespace bw {
 

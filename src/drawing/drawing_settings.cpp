@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "drawing/drawable.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
 
 namespace bw {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_clip.h"
-#include "platform/math.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/input.h"
+#include "engine/core/audio.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/math.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input.h"
 #include "shell/activity_control.h"
 
 namespace bw {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/log.h"
+#include "engine/core/log.h"
 
 namespace bw {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/math.h"
+#include "engine/core/math.h"
 
 namespace bw {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/assets.h"
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "games/game_content.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/ui/button.h"
-#include "platform/ui/graphic.h"
+#include "phone_chrome/button_utils.h"
 #include "shell/ui_builders.h"
-#include "widgets/button_utils.h"
 
 namespace bw::game_boards {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/picture.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
 
 namespace bw {
 

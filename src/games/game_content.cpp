@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/asset_catalogue.h"
-#include "platform/log.h"
+#include "engine/core/asset_catalogue.h"
+#include "engine/core/log.h"
 
 namespace bw {
 

@@ -1,11 +1,11 @@
 #include "games/game_main_control.h"
 
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "games/game_kinds.h"
 #include "games/object_panel.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
 
 namespace bw {
 

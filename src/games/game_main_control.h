@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/audio_clip.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/ui/animator.h"
-#include "platform/ui/button.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/assets.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
 
 namespace bw {

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
 #include "games/game_boards.h"
 #include "games/game_content.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
 #include "games/object_panel.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/ui/graphic.h"
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
 #include "shell/scenes.h"

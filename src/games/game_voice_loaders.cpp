@@ -1,10 +1,10 @@
 // The voice sets: one labelled set per game and language, handed to the answer buttons once
 // it has loaded.
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
 #include "shell/common_used.h"
 
 namespace bw {

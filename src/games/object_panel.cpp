@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ui/animator.h"
-#include "platform/ui/graphic.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/graphic.h"
 #include "shell/ui_builders.h"
 
 namespace bw::object_panel {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
 #include "grownup/child_lock_control.h"
 #include "grownup/grownup_assets.h"
-#include "platform/engine.h"
 #include "shell/central_control.h"
 #include "shell/ui_builders.h"
 

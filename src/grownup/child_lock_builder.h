@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
 
 namespace bw {
 

@@ -1,9 +1,9 @@
 #include "grownup/child_lock_control.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "grownup/parent_auth.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
 #include "shell/central_control.h"
 
 namespace bw {

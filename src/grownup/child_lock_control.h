@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/toggle.h"
-#include "platform/window.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/core/window.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/toggle.h"
 #include "shell/hooks.h"
 
 namespace bw {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/device.h"
+#include "engine/core/device.h"
 
 namespace bw {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/device.h"
+#include "engine/core/device.h"
 #include "shell/common_used.h"
 
 namespace bw {

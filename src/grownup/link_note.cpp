@@ -1,9 +1,9 @@
 #include "grownup/link_note.h"
 
-#include "platform/engine.h"
-#include "platform/links.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/core/engine.h"
+#include "engine/core/links.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "shell/central_control.h"
 #include "shell/ui_builders.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
 
 namespace bw {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "grownup/grownup_assets.h"
-#include "platform/engine.h"
-#include "platform/log.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/shell_assets.h"

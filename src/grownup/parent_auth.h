@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/input.h"
+#include "engine/core/assets.h"
+#include "engine/core/audio.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input.h"
 #include "shell/hooks.h"
 
 namespace bw {

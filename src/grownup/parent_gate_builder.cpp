@@ -1,9 +1,9 @@
 #include "grownup/parent_gate_builder.h"
 
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/parent_auth.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
 #include "shell/central_control.h"
 #include "shell/shell_assets.h"
 #include "shell/ui_builders.h"

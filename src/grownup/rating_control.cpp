@@ -4,19 +4,19 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/link_note.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/time.h"
+#include "phone_chrome/button_utils.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
 #include "shell/scenes.h"
 #include "shell/ui_builders.h"
-#include "widgets/button_utils.h"
 
 namespace bw {
 

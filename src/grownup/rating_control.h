@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "engine/core/device.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "shell/hooks.h"
 
 namespace bw {

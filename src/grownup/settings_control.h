@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/ui/dropdown.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/toggle.h"
+#include "engine/core/audio.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/toggle.h"
 #include "shell/hooks.h"
 
 namespace bw {

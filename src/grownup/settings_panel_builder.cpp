@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/services.h"
 #include "grownup/child_lock_builder.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/grownup_config.h"
 #include "grownup/settings_control.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/services.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
 #include "shell/ui_builders.h"

@@ -1,7 +1,7 @@
 #include "music/movement_utils.h"
 
+#include "engine/core/engine.h"
 #include "music/relay_interfaces.h"
-#include "platform/engine.h"
 
 namespace bw {
 

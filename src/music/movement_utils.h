@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/ref.h"
-#include "platform/ui/input.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/physics.h"
+#include "engine/core/ref.h"
+#include "engine/ui/input.h"
 
 namespace bw {
 

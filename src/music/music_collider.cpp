@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "music/music_control.h"
 #include "music/player_utils.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
 
 namespace bw {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/ref.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/physics.h"
+#include "engine/core/ref.h"
 
 namespace bw {
 

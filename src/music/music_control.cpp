@@ -4,10 +4,10 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
 #include "music/music_collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui/graphic.h"
 
 namespace bw {
 

@@ -3,16 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/audio.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/object.h"
+#include "engine/core/physics.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/core/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "music/player_utils.h"
 #include "music/relay_interfaces.h"
-#include "platform/audio.h"
-#include "platform/audio_clip.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui/button.h"
 #include "shell/activity_control.h"
 
 namespace bw {

@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/assets.h"
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/physics.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite_renderer.h"
+#include "engine/ui/graphic.h"
 #include "music/movement_utils.h"
 #include "music/music_collider.h"
 #include "music/music_control.h"
 #include "music/player_utils.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui/graphic.h"
+#include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
 #include "shell/scenes.h"
 #include "shell/ui_builders.h"
-#include "widgets/top_panel_control.h"
 
 namespace bw {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/ref.h"
+#include "engine/core/object.h"
+#include "engine/core/physics.h"
+#include "engine/core/ref.h"
 
 namespace bw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace bw {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/math.h"
-#include "platform/picture.h"
-#include "platform/ui/animator.h"
+#include "engine/core/math.h"
+#include "engine/core/picture.h"
+#include "engine/ui/animator.h"
 
 // The dog's rig and its animation states. Every part of the dog is a picture of one square
 // frame (origin top left, as drawn), so laid over each other the parts make the whole dog; each

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "pet/dog_clips.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/tween.h"
 
 namespace bw {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/graphic.h"
 #include "pet/dog_clips.h"
 #include "pet/pet_control.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/ui/animator.h"
-#include "platform/ui/graphic.h"
 #include "shell/activity_control.h"
 #include "shell/scenes.h"
 #include "shell/ui_builders.h"

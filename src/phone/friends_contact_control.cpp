@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/animator.h"
 
 namespace bw {
 

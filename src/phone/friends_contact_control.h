@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/ui/button.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
 #include "shell/activity_control.h"
 
 namespace bw {

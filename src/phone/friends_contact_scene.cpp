@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/ui/animator.h"
 #include "phone/friends.h"
 #include "phone/friends_contact_control.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/ui/animator.h"
+#include "phone_chrome/button_utils.h"
+#include "phone_chrome/page_swipe_control.h"
+#include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
 #include "shell/click_sound.h"
 #include "shell/common_used.h"
 #include "shell/ui_builders.h"
-#include "widgets/button_utils.h"
-#include "widgets/page_swipe_control.h"
-#include "widgets/top_panel_control.h"
 
 namespace bw {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "engine/core/assets.h"
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "phone/friends.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/ui_builders.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
 #include "shell/hooks.h"
 
 namespace bw {

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
 #include "phone/friends_contact_control.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui/graphic.h"
 
 namespace bw {
 

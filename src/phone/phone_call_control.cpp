@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "phone/friends_contact_control.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "widgets/button_utils.h"
+#include "phone_chrome/button_utils.h"
 
 namespace bw {
 

@@ -1,9 +1,9 @@
 #include "phone/phone_scenes.h"
 
+#include "engine/core/engine.h"
 #include "phone/friends_contact_scene.h"
 #include "phone/message_scene.h"
 #include "phone/phone_call_scene.h"
-#include "platform/engine.h"
 #include "shell/scenes.h"
 
 namespace bw {

@@ -1,9 +1,9 @@
 #include "shell/activity_control.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/ui/input.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/ui/input.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio_clip.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/window.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/window.h"
 
 namespace bw {
 

@@ -1,7 +1,7 @@
 #include "shell/app.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "shell/coming_soon.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"

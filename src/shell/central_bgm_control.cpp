@@ -1,8 +1,8 @@
 #include "shell/central_bgm_control.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
 
 namespace bw {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "engine/core/audio.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace bw {
 

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <map>
 
-#include "platform/assets.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/core/assets.h"
+#include "engine/core/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "shell/common_used.h"
 #include "shell/shell_assets.h"
 

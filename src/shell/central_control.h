@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/audio.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
 #include "shell/central_bgm_control.h"
 #include "shell/common_used.h"
 #include "shell/hooks.h"

@@ -1,6 +1,6 @@
 #include "shell/click_sound.h"
 
-#include "platform/engine.h"
+#include "engine/core/engine.h"
 
 namespace bw {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/ui/button.h"
+#include "engine/core/audio.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
 
 namespace bw {
 

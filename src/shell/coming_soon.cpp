@@ -1,7 +1,7 @@
 #include "shell/coming_soon.h"
 
-#include "platform/engine.h"
-#include "platform/services.h"
+#include "engine/core/engine.h"
+#include "engine/core/services.h"
 #include "shell/common_used.h"
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"

@@ -2,12 +2,12 @@
 
 #include <map>
 
-#include "platform/engine.h"
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/text_resources.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/engine.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/core/text_resources.h"
+#include "engine/ui/graphic.h"
 #include "shell/central_control.h"
 #include "shell/shell_assets.h"
 

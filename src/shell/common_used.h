@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/audio_clip.h"
-#include "platform/ref.h"
+#include "engine/core/assets.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/ref.h"
 
 namespace bw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 // The seams where the grown-up area and the incoming call plug into the shell. The shell only
 // knows these interfaces; the components that implement them live in the later layers and are

@@ -2,19 +2,19 @@
 
 #include <map>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/tween.h"
-#include "platform/ui/animator.h"
-#include "platform/ui/rect_mask.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/core/tween.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/rect_mask.h"
+#include "phone_chrome/button_utils.h"
+#include "phone_chrome/top_panel_control.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"
 #include "shell/ui_builders.h"
-#include "widgets/button_utils.h"
-#include "widgets/top_panel_control.h"
 
 namespace bw {
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/audio_clip.h"
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/assets.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/graphic.h"
 #include "shell/hooks.h"
 
 namespace bw {

@@ -1,6 +1,6 @@
 #include "shell/splash_screen_loading.h"
 
-#include "platform/engine.h"
+#include "engine/core/engine.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/shell_assets.h"

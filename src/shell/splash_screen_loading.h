@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/graphic.h"
 
 namespace bw {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/assets.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "engine/core/assets.h"
+#include "engine/core/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "phone_chrome/button_utils.h"
 #include "shell/click_sound.h"
 #include "shell/shell_assets.h"
-#include "widgets/button_utils.h"
 
 namespace bw::ui {
 

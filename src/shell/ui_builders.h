@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio_clip.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/picture.h"
-#include "platform/ui/button.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 
 // Small helpers that every screen builder shares. Positions are canvas units; anchors and
 // pivots are fractions of the parent's and the object's own rectangle (0,0 bottom left).

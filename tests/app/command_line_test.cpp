@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/fakes/recording_url_opener.h"
-#include "platform/sdl/desktop_services.h"
+#include "engine/core/device.h"
+#include "engine/fakes/recording_url_opener.h"
+#include "engine/sdl/desktop_services.h"
 #include "support/engine_fixture.h"
 #include "support/scoped_env.h"
 

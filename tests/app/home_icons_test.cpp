@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/app_setup.h"
+#include "engine/automation/scene_dump.h"
+#include "engine/automation/script_runner.h"
 #include "grownup/rating_control.h"
-#include "platform/automation/scene_dump.h"
-#include "platform/automation/script_runner.h"
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"
 #include "shell/shell_fixture.h"

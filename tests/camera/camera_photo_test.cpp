@@ -9,9 +9,9 @@
 #include "camera/camera_control.h"
 #include "camera/photo_name.h"
 #include "camera_fixture.h"
-#include "platform/sdl/sdl_picture_decoder.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/ui/button.h"
+#include "engine/sdl/sdl_picture_decoder.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/ui/button.h"
 #include "shell/ui_builders.h"
 #include "support/held_gallery.h"
 

@@ -6,10 +6,10 @@
 
 #include "camera/camera_control.h"
 #include "camera_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ratio_fitter.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
-#include "platform/ui/button.h"
-#include "platform/ui/ratio_fitter.h"
 
 namespace bw {
 namespace {

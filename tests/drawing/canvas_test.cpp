@@ -6,8 +6,8 @@
 
 #include "drawing/pen_colours.h"
 #include "drawing_fixture.h"
-#include "platform/scene.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
 
 namespace bw {
 namespace {

@@ -8,7 +8,7 @@
 #include "drawing/drawable.h"
 #include "drawing/drawing_scene.h"
 #include "drawing/drawing_settings.h"
-#include "platform/physics.h"
+#include "engine/core/physics.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"

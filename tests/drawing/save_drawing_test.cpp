@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "drawing_fixture.h"
-#include "platform/fakes/recording_gallery.h"
-#include "platform/services.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/services.h"
+#include "engine/fakes/recording_gallery.h"
+#include "engine/ui/graphic.h"
 #include "support/held_gallery.h"
 
 namespace bw {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "drawing_fixture.h"
-#include "platform/fakes/recording_analytics.h"
-#include "platform/ui/graphic.h"
+#include "engine/fakes/recording_analytics.h"
+#include "engine/ui/graphic.h"
 
 namespace bw {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "games/game_content.h"
 #include "games/games_fixture.h"
-#include "platform/log.h"
 #include "shell/scenes.h"
 
 namespace bw {

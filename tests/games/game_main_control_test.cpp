@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/analytics.h"
+#include "engine/core/audio.h"
+#include "engine/core/time.h"
+#include "engine/ui/graphic.h"
 #include "games/game_main_control.h"
 #include "games/games_fixture.h"
 #include "games/object_panel.h"
-#include "platform/analytics.h"
-#include "platform/audio.h"
-#include "platform/time.h"
-#include "platform/ui/graphic.h"
 #include "shell/scenes.h"
 
 namespace bw {

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "engine/core/asset_catalogue.h"
+#include "engine/core/audio.h"
+#include "engine/core/time.h"
 #include "games/game_main_scene.h"
-#include "platform/asset_catalogue.h"
-#include "platform/audio.h"
-#include "platform/time.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 

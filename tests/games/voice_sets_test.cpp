@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/audio.h"
 #include "games/game_main_control.h"
 #include "games/games_fixture.h"
 #include "games/object_panel.h"
-#include "platform/audio.h"
 #include "shell/scenes.h"
 
 namespace bw {

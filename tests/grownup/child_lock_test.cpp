@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/audio.h"
+#include "engine/core/window.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/ui/button.h"
 #include "grownup/child_lock_builder.h"
 #include "grownup/child_lock_control.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
-#include "platform/audio.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/ui/button.h"
-#include "platform/window.h"
 #include "shell/central_control.h"
 #include "support/engine_fixture.h"
 

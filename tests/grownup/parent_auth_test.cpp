@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/audio.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/ui/button.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
-#include "platform/audio.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/ui/button.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "support/engine_fixture.h"

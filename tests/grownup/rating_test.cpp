@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/fakes/fake_review_client.h"
 #include "grownup/grownup_config.h"
 #include "grownup/grownup_setup.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
 #include "grownup/rating_control.h"
 #include "phone/incoming_call.h"
-#include "platform/fakes/fake_review_client.h"
 #include "shell/shell_fixture.h"
 
 namespace bw {

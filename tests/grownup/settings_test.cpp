@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/dropdown.h"
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/grownup_setup.h"
@@ -14,7 +15,6 @@
 #include "grownup/parent_gate_builder.h"
 #include "grownup/settings_control.h"
 #include "grownup/settings_panel_builder.h"
-#include "platform/ui/dropdown.h"
 #include "shell/shell_fixture.h"
 
 namespace bw {

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/physics.h"
+#include "engine/ui/graphic.h"
 #include "music/music_collider.h"
 #include "music/music_control.h"
 #include "music/music_scene.h"
-#include "platform/physics.h"
-#include "platform/ui/graphic.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"

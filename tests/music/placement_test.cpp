@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/fakes/recording_analytics.h"
 #include "music/music_control.h"
 #include "music/music_fixture.h"
-#include "platform/fakes/recording_analytics.h"
 
 namespace bw {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/physics.h"
+#include "engine/ui/graphic.h"
 #include "music/movement_utils.h"
 #include "music/player_utils.h"
 #include "music/relay_interfaces.h"
-#include "platform/physics.h"
-#include "platform/ui/graphic.h"
 #include "shell/ui_builders.h"
 #include "support/engine_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/fakes/recording_analytics.h"
 #include "pet/pet_fixture.h"
-#include "platform/fakes/recording_analytics.h"
 
 namespace bw {
 namespace {

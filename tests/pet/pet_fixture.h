@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/audio.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/graphic.h"
 #include "pet/dog_clips.h"
 #include "pet/pet_control.h"
 #include "pet/pet_scene.h"
-#include "platform/audio.h"
-#include "platform/ui/animator.h"
-#include "platform/ui/graphic.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"

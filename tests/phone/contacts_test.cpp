@@ -3,15 +3,15 @@
 #include <set>
 #include <string>
 
+#include "engine/core/audio.h"
+#include "engine/ui/animator.h"
 #include "phone/friends_contact_control.h"
 #include "phone/phone_call_control.h"
 #include "phone/phone_fixture.h"
 #include "phone/phone_scenes.h"
-#include "platform/audio.h"
-#include "platform/ui/animator.h"
+#include "phone_chrome/page_swipe_control.h"
 #include "shell/central_control.h"
 #include "shell/shell_fixture.h"
-#include "widgets/page_swipe_control.h"
 
 namespace bw {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/audio.h"
 #include "phone/friends_contact_control.h"
 #include "phone/phone_call_control.h"
 #include "phone/phone_fixture.h"
 #include "phone/phone_scenes.h"
-#include "platform/audio.h"
 #include "shell/central_control.h"
 #include "shell/shell_fixture.h"
 

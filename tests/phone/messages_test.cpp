@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/audio.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
 #include "phone/friends_contact_control.h"
 #include "phone/message_control.h"
 #include "phone/message_scene.h"
 #include "phone/phone_scenes.h"
-#include "platform/audio.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/ui/button.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/scroll_rect.h"
+#include "phone_chrome/page_swipe_control.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "support/engine_fixture.h"
-#include "widgets/page_swipe_control.h"
 
 namespace bw {
 namespace {

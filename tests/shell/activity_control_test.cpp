@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics.h"
-#include "platform/assets.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/analytics.h"
+#include "engine/core/assets.h"
+#include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
 #include "shell/coming_soon.h"
 #include "shell/scenes.h"

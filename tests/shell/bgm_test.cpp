@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/assets.h"
+#include "engine/core/assets.h"
 #include "shell/central_bgm_control.h"
 #include "shell/shell_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/assets.h"
-#include "platform/fakes/recording_analytics.h"
+#include "engine/core/assets.h"
+#include "engine/fakes/recording_analytics.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/shell_fixture.h"

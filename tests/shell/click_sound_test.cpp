@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/assets.h"
-#include "platform/ui/button.h"
+#include "engine/core/assets.h"
+#include "engine/ui/button.h"
 #include "shell/click_sound.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/tween.h"
-#include "platform/ui/animator.h"
-#include "platform/ui/button.h"
+#include "engine/core/tween.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "phone_chrome/top_panel_control.h"
 #include "shell/central_control.h"
 #include "shell/main_control.h"
 #include "shell/shell_fixture.h"
-#include "widgets/top_panel_control.h"
 
 namespace bw {
 namespace {

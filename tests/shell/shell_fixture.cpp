@@ -1,6 +1,6 @@
 #include "shell/shell_fixture.h"
 
-#include "platform/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_audio.h"
 #include "shell/common_used.h"
 #include "shell/scenes.h"
 

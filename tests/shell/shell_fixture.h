@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/fakes/fake_device_info.h"
+#include "engine/core/audio.h"
+#include "engine/fakes/fake_device_info.h"
 #include "shell/app.h"
 #include "shell/central_control.h"
 #include "shell/main_control.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ui/graphic.h"
+#include "engine/ui/graphic.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"
 #include "shell/splash_screen_loading.h"

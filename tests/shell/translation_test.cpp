@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "platform/asset_catalogue.h"
-#include "platform/assets.h"
-#include "platform/text_resources.h"
-#include "platform/ui/graphic.h"
+#include "engine/core/asset_catalogue.h"
+#include "engine/core/assets.h"
+#include "engine/core/text_resources.h"
+#include "engine/ui/graphic.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/hooks.h"

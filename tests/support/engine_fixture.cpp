@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/asset_catalogue.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/sdl/sdl_picture_decoder.h"
-#include "platform/ui/input.h"
+#include "engine/core/asset_catalogue.h"
+#include "engine/fakes/fake_services.h"
+#include "engine/sdl/sdl_picture_decoder.h"
+#include "engine/ui/input.h"
 
 namespace bw::testing {
 

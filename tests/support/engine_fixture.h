@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/fakes/recording_analytics.h"
-#include "platform/fakes/recording_url_opener.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/fakes/recording_analytics.h"
+#include "engine/fakes/recording_url_opener.h"
 
 namespace bw::testing {
 

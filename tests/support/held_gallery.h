@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/fakes/recording_gallery.h"
+#include "engine/core/device.h"
+#include "engine/fakes/recording_gallery.h"
 
 namespace bw::testing {
 

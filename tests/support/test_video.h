@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/sdl/sdl_window.h"
+#include "engine/core/engine.h"
+#include "engine/sdl/sdl_window.h"
 
 namespace bw::testing {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/imaging.h"
-#include "platform/sdl/sdl_picture_decoder.h"
+#include "engine/core/imaging.h"
+#include "engine/sdl/sdl_picture_decoder.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) {

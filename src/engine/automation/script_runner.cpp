@@ -1,0 +1,355 @@
+#include "engine/automation/script_runner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/pointer_targets.h"
+#include "engine/automation/scene_dump.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/input.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kScriptPointer = 0;
+// Beyond any canvas point, count or time a script can mean; larger numbers would overflow the
+// frame and pixel counts made of them.
+constexpr double kLargestNumber = 1e7;
+
+// What follows a verb: n a number, w a word, r the rest of the line (not empty).
+struct Syntax {
+    const char* verb;
+    const char* args;
+    const char* usage;
+};
+constexpr Syntax kSyntax[] = {
+    {"wait", "n", "wait SECONDS"},
+    {"tap", "nn", "tap X Y"},
+    {"tap-object", "r", "tap-object NAME"},
+    {"press", "nn", "press X Y"},
+    {"move", "nn", "move X Y"},
+    {"release", "nn", "release X Y"},
+    {"drag", "nnnnn", "drag X1 Y1 X2 Y2 SECONDS"},
+    {"shot", "r", "shot FILE.png"},
+    {"expect-scene", "r", "expect-scene NAME"},
+    {"quit", "", "quit"},
+    {"dump", "r", "dump FILE.json"},
+    {"drag-object", "wwn", "drag-object FROM TO SECONDS"},
+    {"hold", "nnn", "hold X Y SECONDS"},
+    {"expect", "wwwr", "expect OBJECT FIELD OP VALUE"},
+    {"expect-count", "wwn", "expect-count NAME OP N"},
+    {"expect-file", "r", "expect-file GLOB"},
+    {"expect-pixel", "wnnnnnn", "expect-pixel GLOB X Y R G B TOL"},
+    {"close-window", "", "close-window"},
+    {"expect-quit", "n", "expect-quit SECONDS"},
+    {"key", "r", "key NAME"},
+    {"expect-onscreen", "r", "expect-onscreen OBJECT"},
+};
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    std::size_t first = 0;
+    while (first < s.size() && std::isspace(static_cast<unsigned char>(s[first])))
+        ++first;
+    return s.substr(first);
+}
+
+// Reads the arguments after the verb; the reason when they do not fit.
+std::optional<std::string> readArgs(std::istringstream& words, const Syntax& syntax,
+                                    ScriptRunner::Command& c) {
+    const std::string usage = std::string("takes ") + syntax.usage;
+    for (const char* a = syntax.args; *a; ++a) {
+        if (*a == 'r') {
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            c.text = trimmed(rest);
+            if (c.text.empty()) return usage;
+            return std::nullopt;
+        }
+        std::string word;
+        if (!(words >> word)) return usage;
+        if (*a == 'w') {
+            c.words.push_back(word);
+            continue;
+        }
+        auto number = parseNumber(word);
+        if (!number) return usage + " (" + word + " is not a number)";
+        if (std::abs(*number) > kLargestNumber) return usage + " (" + word + " is out of range)";
+        c.numbers.push_back(static_cast<float>(*number));
+    }
+    std::string extra;
+    if (words >> extra) return usage + " (" + extra + " is one word too many)";
+    return std::nullopt;
+}
+
+bool isWhole(float v) {
+    return v >= 0.0f && v == static_cast<float>(static_cast<long>(v));
+}
+
+// Checks what the words mean, once they are read.
+std::optional<std::string> validate(ScriptRunner::Command& c) {
+    const std::string& v = c.verb;
+    if (v == "wait" || v == "drag" || v == "drag-object" || v == "hold") {
+        if (c.numbers.back() < 0.0f) return v + ": SECONDS must not be negative";
+    }
+    if (v == "expect" || v == "expect-count") {
+        auto op = parseCompareOp(c.words[v == "expect" ? 2 : 1]);
+        if (!op) return v + ": the operator must be one of = != < > <= >=";
+        c.op = *op;
+    }
+    if (v == "expect") {
+        const std::string& field = c.words[1];
+        if (!isExpectField(field))
+            return "expect: unknown field " + field +
+                   " (active, tag, picture, text, on, playing, state, clip, x, y, w, h, cx, "
+                   "cy, sprite, name, path)";
+        if (c.text == "\"\"") c.text.clear();  // the empty text
+        bool number = parseNumber(c.text).has_value();
+        if (isOrdering(c.op) && !isNumberField(field))
+            return "expect: " + std::string(toString(c.op)) + " compares numbers; " + field +
+                   " is not one";
+        if (isNumberField(field) && !number) return "expect: " + field + " needs a number";
+    }
+    if (v == "expect-count" && !isWhole(c.numbers[0]))
+        return "expect-count: N must be a whole number";
+    if (v == "expect-file" || v == "expect-pixel") {
+        const std::string& glob = v == "expect-file" ? c.text : c.words[0];
+        if (hasWildcards(std::filesystem::path(glob).parent_path().string()))
+            return v + ": * and ? only in the last part of " + glob;
+    }
+    if (v == "expect-pixel") {
+        for (std::size_t i = 0; i < c.numbers.size(); ++i)
+            if (!isWhole(c.numbers[i])) return "expect-pixel: X Y R G B TOL are whole numbers";
+        for (std::size_t i = 2; i < 5; ++i)
+            if (c.numbers[i] > 255.0f) return "expect-pixel: R G B go from 0 to 255";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScriptRunner> ScriptRunner::parse(const std::string& script, std::string* error) {
+    ScriptRunner runner;
+    std::istringstream in(script);
+    std::string line;
+    int number = 0;
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        // Whole-line comments only: "#" is also a key of the dialer.
+        auto first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos && line[first] == '#') continue;
+        std::istringstream words(line);
+        Command c;
+        c.line = number;
+        if (!(words >> c.verb)) continue;
+        const Syntax* syntax = nullptr;
+        for (const auto& s : kSyntax)
+            if (c.verb == s.verb) syntax = &s;
+        if (!syntax) return refuse("unknown command " + c.verb);
+        if (auto why = readArgs(words, *syntax, c)) return refuse(c.verb + " " + *why);
+        if (auto why = validate(c)) return refuse(*why);
+        runner.commands_.push_back(std::move(c));
+    }
+    return runner;
+}
+
+void ScriptRunner::fail(int code, const std::string& why) {
+    logError("script: " + why);
+    exitCode_ = code;
+    finished_ = true;
+}
+
+void ScriptRunner::check(const Command& c, const std::optional<std::string>& failure) {
+    if (failure) fail(6, "line " + std::to_string(c.line) + ": " + *failure);
+}
+
+std::optional<int> ScriptRunner::unfinishedLine() const {
+    if (finished_) return std::nullopt;
+    if (busy()) return commands_[next_ - 1].line;
+    if (next_ < commands_.size()) return commands_[next_].line;
+    return std::nullopt;
+}
+
+bool ScriptRunner::quitExpected() const {
+    if (finished_) return false;
+    if (quitLine_) return true;
+    return !busy() && next_ < commands_.size() && commands_[next_].verb == "expect-quit";
+}
+
+bool ScriptRunner::busy() const {
+    return waitUntil_ >= 0.0 || holdUntil_ >= 0.0 || releasePending_ || dragFrames_ > 0;
+}
+
+void ScriptRunner::tick(Engine& engine) {
+    if (finished_) return;
+    EventSystem* events = engine.subsystem<EventSystem>();
+    if (!events) return fail(2, "no input system");
+    auto toScreen = [&](Vec2 canvas) { return engine.worldToScreen(canvas); };
+    const double now = engine.clock().time();
+
+    if (releasePending_) {
+        events->pointerUp(kScriptPointer, toScreen(releaseAt_));
+        releasePending_ = false;
+        return;
+    }
+    if (holdUntil_ >= 0.0) {
+        if (now + 1e-6 < holdUntil_) return;
+        holdUntil_ = -1.0;
+        events->pointerUp(kScriptPointer, toScreen(releaseAt_));
+        return;
+    }
+    if (dragFrames_ > 0) {
+        if (dragFrame_ < dragFrames_) {
+            ++dragFrame_;
+            float t = static_cast<float>(dragFrame_) / static_cast<float>(dragFrames_);
+            events->pointerMove(kScriptPointer, toScreen(lerp(dragFrom_, dragTo_, t)));
+        } else {
+            events->pointerUp(kScriptPointer, toScreen(dragTo_));
+            dragFrames_ = 0;
+        }
+        return;
+    }
+    if (waitUntil_ >= 0.0) {
+        if (now + 1e-6 < waitUntil_) return;
+        waitUntil_ = -1.0;
+        if (quitLine_) {
+            return fail(6, "line " + std::to_string(*quitLine_) +
+                               ": the app was still running at the end of expect-quit");
+        }
+    }
+    // Commands that take no frame run back to back.
+    while (next_ < commands_.size() && !finished_) {
+        const Command& c = commands_[next_++];
+        begin(engine, c);
+        if (busy()) return;
+        if (c.verb == "press" || c.verb == "move" || c.verb == "release" ||
+            c.verb == "close-window" || c.verb == "key")
+            return;
+    }
+    if (next_ >= commands_.size()) finished_ = true;
+}
+
+void ScriptRunner::startDrag(Engine& engine, Vec2 from, Vec2 to, float seconds) {
+    dragFrom_ = from;
+    dragTo_ = to;
+    dragFrames_ = std::max(1, static_cast<int>(seconds / Clock::kFixedStep));
+    dragFrame_ = 0;
+    engine.subsystem<EventSystem>()->pointerDown(kScriptPointer, engine.worldToScreen(from));
+}
+
+void ScriptRunner::begin(Engine& engine, const Command& c) {
+    if (c.verb == "quit") {
+        finished_ = true;
+    } else if (c.verb == "close-window") {
+        if (!closeWindow_) return fail(2, "line " + std::to_string(c.line) + ": no window");
+        closeWindow_();
+    } else if (c.verb == "key") {
+        if (!pressKey_ || !pressKey_(c.text))
+            return fail(2, "line " + std::to_string(c.line) + ": no key " + c.text);
+    } else if (c.verb == "wait") {
+        waitUntil_ = engine.clock().time() + c.numbers[0];
+    } else if (c.verb == "expect-quit") {
+        waitUntil_ = engine.clock().time() + c.numbers[0];
+        quitLine_ = c.line;
+    } else if (c.verb == "shot" || c.verb == "dump") {
+        writeFile(engine, c);
+    } else if (c.verb.rfind("expect", 0) == 0) {
+        runCheck(engine, c);
+    } else {
+        pointerVerb(engine, c);
+    }
+}
+
+void ScriptRunner::pointerVerb(Engine& engine, const Command& c) {
+    EventSystem& events = *engine.subsystem<EventSystem>();
+    auto at = [&](std::size_t i) { return Vec2{c.numbers[i], c.numbers[i + 1]}; };
+    auto down = [&](Vec2 canvas) {
+        events.pointerDown(kScriptPointer, engine.worldToScreen(canvas));
+    };
+    const std::string where = "line " + std::to_string(c.line) + ": ";
+    if (c.verb == "tap" || c.verb == "tap-object") {
+        Vec2 p;
+        if (c.verb == "tap") {
+            p = at(0);
+        } else {
+            GameObject* o = findTappable(engine, c.text);
+            if (!o) return fail(4, where + "no tappable object named " + c.text);
+            p = objectCentre(*o);
+        }
+        down(p);
+        releasePending_ = true;
+        releaseAt_ = p;
+    } else if (c.verb == "press") {
+        down(at(0));
+    } else if (c.verb == "move") {
+        events.pointerMove(kScriptPointer, engine.worldToScreen(at(0)));
+    } else if (c.verb == "release") {
+        events.pointerUp(kScriptPointer, engine.worldToScreen(at(0)));
+    } else if (c.verb == "drag") {
+        startDrag(engine, at(0), at(2), c.numbers[4]);
+    } else if (c.verb == "drag-object") {
+        nlohmann::json dump = dumpScene(engine);
+        const nlohmann::json* from = findInDump(dump, c.words[0]);
+        const nlohmann::json* to = findInDump(dump, c.words[1]);
+        if (!from || !to)
+            return fail(4, where + "drag-object: no object " + (!from ? c.words[0] : c.words[1]));
+        startDrag(engine, dumpCentre(*from), dumpCentre(*to), c.numbers[0]);
+    } else if (c.verb == "hold") {
+        down(at(0));
+        releaseAt_ = at(0);
+        holdUntil_ = engine.clock().time() + c.numbers[2];
+    }
+}
+
+void ScriptRunner::writeFile(Engine& engine, const Command& c) {
+    // Under --no-render this is the frame that gets drawn.
+    if (drawFrame_) drawFrame_();
+    bool written = false;
+    if (c.verb == "shot") {
+        written = shot_ && shot_(c.text);
+    } else {
+        std::filesystem::path file(c.text);
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        std::ofstream out(file);
+        out << dumpScene(engine).dump(2) << '\n';
+        written = static_cast<bool>(out.flush());
+    }
+    if (!written) return fail(5, "line " + std::to_string(c.line) + ": could not write " + c.text);
+    logInfo("script: wrote " + c.text);
+}
+
+void ScriptRunner::runCheck(Engine& engine, const Command& c) {
+    if (c.verb == "expect-scene") {
+        if (engine.activeSceneName() != c.text)
+            fail(3, "line " + std::to_string(c.line) + ": expected scene " + c.text + " but " +
+                        engine.activeSceneName() + " is active");
+    } else if (c.verb == "expect") {
+        check(c, checkObject(dumpScene(engine), c.words[0], c.words[1], c.op, c.text));
+    } else if (c.verb == "expect-count") {
+        check(c, checkCount(dumpScene(engine), c.words[0], c.op, c.numbers[0]));
+    } else if (c.verb == "expect-file") {
+        if (findFiles(c.text).empty())
+            check(c, "expected a file matching " + c.text + ", found none");
+    } else if (c.verb == "expect-onscreen") {
+        const Vec2 size = engine.screenSize();
+        const Vec2 lo = engine.screenToWorld({0.0f, size.y});
+        const Vec2 hi = engine.screenToWorld({size.x, 0.0f});
+        check(c, checkOnScreen(dumpScene(engine), c.text, {lo.x, lo.y}, {hi.x, hi.y}));
+    } else if (c.verb == "expect-pixel") {
+        auto n = [&](std::size_t i) { return static_cast<int>(c.numbers[i]); };
+        check(c, checkPixel(engine, c.words[0], {n(0), n(1), n(2), n(3), n(4), n(5)}));
+    }
+}
+
+}  // namespace bw

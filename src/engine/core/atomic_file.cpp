@@ -1,0 +1,150 @@
+#include "engine/core/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace bw {
+namespace {
+
+std::string errnoText(const char* what, const std::filesystem::path& p) {
+    return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+}
+
+bool fsyncPath(const std::filesystem::path& p, int flags, std::string& error) {
+    int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        error = errnoText("cannot open", p);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) error = errnoText("cannot fsync", p);
+    ::close(fd);
+    return ok;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+std::filesystem::path temporarySibling(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path tmp = file;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return tmp;
+}
+
+namespace {
+
+// Writes and flushes a temporary file beside `file`; its path, or nothing with the reason.
+// A file that replaces another takes over its permissions (keepMode), so a user's chmod holds.
+std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file,
+                                                    std::string_view data, std::string& error,
+                                                    mode_t newFileMode,
+                                                    std::optional<mode_t> keepMode) {
+    std::error_code ec;
+    std::filesystem::create_directories(folderOf(file), ec);
+    const std::filesystem::path tmp = temporarySibling(file);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode);
+    if (fd < 0) {
+        error = errnoText("cannot create", tmp);
+        return std::nullopt;
+    }
+    if (keepMode && ::fchmod(fd, *keepMode) != 0) {
+        error = errnoText("cannot set the permissions of", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return std::nullopt;
+    }
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = errnoText("cannot write", tmp);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return std::nullopt;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = errnoText("cannot fsync", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return std::nullopt;
+    }
+    if (::close(fd) != 0) {
+        error = errnoText("cannot close", tmp);
+        ::unlink(tmp.c_str());
+        return std::nullopt;
+    }
+    return tmp;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
+                         std::string& error, mode_t newFileMode) {
+    std::optional<mode_t> keepMode;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) keepMode = st.st_mode & 07777;
+    auto tmp = writeTemporary(file, data, error, newFileMode, keepMode);
+    if (!tmp) return false;
+    if (::rename(tmp->c_str(), file.c_str()) != 0) {
+        error = errnoText("cannot rename onto", file);
+        ::unlink(tmp->c_str());
+        return false;
+    }
+    return fsyncPath(folderOf(file), O_RDONLY | O_DIRECTORY, error);
+}
+
+std::optional<std::filesystem::path> writeNewFileAtomically(
+    const std::filesystem::path& folder,
+    const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
+    std::string& error) {
+    auto tmp = writeTemporary(folder / nameFor(1), data, error, 0644, std::nullopt);
+    if (!tmp) return std::nullopt;
+    // link() refuses a name that exists, so two savers can never take the same one.
+    constexpr int kMaxAttempts = 10000;
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        const std::filesystem::path target = folder / nameFor(attempt);
+        if (::link(tmp->c_str(), target.c_str()) == 0) {
+            ::unlink(tmp->c_str());
+            if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY, error)) return std::nullopt;
+            return target;
+        }
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            // No hard links here (FAT, some network folders): reserve the name, then move in.
+            int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd >= 0) {
+                ::close(fd);
+                if (::rename(tmp->c_str(), target.c_str()) == 0) {
+                    if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY, error)) return std::nullopt;
+                    return target;
+                }
+                ::unlink(target.c_str());
+            }
+        }
+        if (errno != EEXIST) {
+            error = errnoText("cannot create", target);
+            ::unlink(tmp->c_str());
+            return std::nullopt;
+        }
+    }
+    error = "no free name in " + folder.string();
+    ::unlink(tmp->c_str());
+    return std::nullopt;
+}
+
+}  // namespace bw

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/imaging.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/window.h"
+
+namespace bw {
+
+class AssetLoader;
+class TweenManager;
+struct Services;
+
+// A piece of the engine that joins the frame at fixed points: input, physics, audio, drawing.
+class Subsystem {
+  public:
+    virtual ~Subsystem() = default;
+    virtual void beginFrame(Engine&) {}   // after the clock, before any update
+    virtual void physicsStep(Engine&) {}  // before starts and updates
+    virtual void afterUpdate(Engine&) {}  // after updates, timed calls and routines
+    virtual void render(Engine&) {}       // after late updates
+    virtual void endFrame(Engine&) {}     // after end-of-frame routines
+    virtual void sceneUnloading(Engine&) {}
+};
+
+struct SceneEntry {
+    SceneBuilder builder;
+    std::vector<std::string> preload;  // asset keys a background load decodes first
+    bool comingSoon = false;           // a placeholder until the activity is built
+};
+
+class Engine {
+  public:
+    explicit Engine(std::unique_ptr<Services> services);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // The engine last made or stepped; throws MissingReferenceError when none is running.
+    static Engine& current();
+    static bool hasCurrent();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Random& random() { return random_; }
+    Services& services() { return *services_; }
+    AssetLoader& assets() { return *assets_; }
+    TweenManager& tweens() { return *tweens_; }
+
+    // Canvas: reference resolution 1920 x 1080 scaled to the window.
+    static constexpr Vec2 kReferenceResolution{1920.0f, 1080.0f};
+    void setScreenSize(int widthPixels, int heightPixels);
+    Vec2 screenSize() const { return screen_; }
+    float scaleFactor() const { return scale_; }
+    Vec2 canvasSize() const { return screen_ / scale_; }
+    Vec2 screenToWorld(Vec2 screenPixelsTopLeft) const;
+    Vec2 worldToScreen(Vec2 world) const;
+
+    // Subsystems, looked up by type.
+    template <class T>
+    T& addSubsystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        subsystems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* subsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // The finished frame, read back through whichever subsystem draws; null when none does.
+    FrameReader* frameReader() const { return subsystem<FrameReader>(); }
+    // Picture files into pixels, through the backend's decoder. Nothing, with one log line,
+    // when there is no decoder or the file cannot be decoded.
+    void setPictureDecoder(std::shared_ptr<PictureDecoder> decoder) {
+        decoder_ = std::move(decoder);
+    }
+    std::shared_ptr<PictureDecoder> pictureDecoder() const { return decoder_; }
+    std::optional<PixelBuffer> decodePicture(const std::filesystem::path& file, int width = 0,
+                                             int height = 0);
+
+    // Scenes.
+    void registerScene(const std::string& name, SceneEntry entry);
+    bool hasScene(const std::string& name) const { return catalogue_.count(name) != 0; }
+    const std::map<std::string, SceneEntry>& catalogue() const { return catalogue_; }
+    // Replaces the active scene at the end of this frame.
+    void loadScene(const std::string& name);
+    std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+    // Whether a scene asked for with loadSceneAsync is still to be shown.
+    bool loadingScene() const { return asyncLoad_ != nullptr; }
+    // Builds and activates a scene right away; for start-up and tests outside a frame. Asked
+    // for during a frame (or while a scene is being replaced) it waits for the frame's end,
+    // as loadScene does.
+    void loadSceneNow(const std::string& name);
+    Scene* activeScene() const { return active_.get(); }
+    std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
+    Scene& persistentScene() { return *persistent_; }
+    void dontDestroyOnLoad(GameObject& object);
+    long sceneLoadCount() const { return sceneLoads_; }
+
+    // Objects.
+    GameObject* find(std::string_view name) const;  // active objects of every loaded scene
+    std::vector<GameObject*> findAll(std::string_view name) const;
+    void destroy(GameObject& object);  // at the end of the frame
+    void destroy(Component& component);
+
+    // One frame. realSeconds is a monotonic reading (ignored with a fixed step).
+    void step(double realSeconds = 0.0);
+    void stepFrames(int frames, double realStart = 0.0);
+    bool inFrame() const { return inFrame_; }
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // A close, back or full-screen request of the window (platform/window.h): handed to the
+    // listeners in the next frame, right after the pointer input.
+    void postWindowRequest(WindowRequest request) { windowRequests_.push_back(request); }
+
+    // Root objects of every loaded scene, drawing order: scene first, persistent on top.
+    std::vector<GameObject*> roots() const;
+
+    // Timed calls (used through Component::invoke).
+    void scheduleInvoke(Component& owner, const std::string& name, double due);
+    void cancelInvokes(const Component& owner, const std::string* name);
+    bool hasInvoke(const Component& owner, const std::string* name) const;
+    // The earliest game time at which a timed call or a routine waiting seconds is due, the
+    // current time while a tween runs; infinity when nothing waits for a time.
+    double nextDueTime() const;
+    RoutineId nextRoutineId() { return ++routineIds_; }
+
+  private:
+    friend class GameObject;
+    struct PendingInvoke {
+        Ref<Component> owner;
+        const Component* key;
+        std::string name;
+        double due;
+        std::uint64_t seq;
+    };
+
+    void runTimers();
+    void deliverWindowRequests();
+    bool offerWindowRequest(WindowRequest request);
+    void runRoutines(WaitKind phase);
+    void flushDestroys();
+    void activatePending();
+    void updateAsyncLoad();
+    void replaceScene(const std::string& name);
+    void wakeScene(Scene& scene);
+    template <class Hook>
+    void eachSubsystem(const char* hook, Hook&& run);
+    std::vector<Component*> liveComponents() const;
+
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<AssetLoader> assets_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::shared_ptr<PictureDecoder> decoder_;
+    Clock clock_;
+    Random random_;
+    Vec2 screen_{1920.0f, 1080.0f};
+    float scale_ = 1.0f;
+    std::map<std::string, SceneEntry> catalogue_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::optional<std::string> pendingLoad_;
+    std::shared_ptr<SceneLoad> asyncLoad_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<PendingInvoke> invokes_;
+    std::vector<WindowRequest> windowRequests_;
+    std::uint64_t invokeSeq_ = 0;
+    RoutineId routineIds_ = 0;
+    long sceneLoads_ = 0;
+    bool inFrame_ = false;
+    bool replacing_ = false;
+    bool tearingDown_ = false;
+    bool quit_ = false;
+    ReportedFaults faults_;  // of subsystems, completions and tweens
+};
+
+}  // namespace bw

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/audio.h"
+
+namespace bw {
+
+struct SdlAudioOptions {
+    // "" leaves the choice to SDL (and SDL_AUDIODRIVER).
+    std::string driver;
+    // With no usable device, mix into SDL's dummy driver, so clips still decode and every
+    // source behaves as it would on a speaker.
+    bool fallbackToDummy = true;
+    // open() only starts opening the device, on a thread of its own, so a slow sound server
+    // does not hold up the first frame; whatever needs the device waits for it.
+    bool openInBackground = false;
+    // Run first thing on that thread (a test holds the opening there).
+    std::function<void()> beforeOpening = {};
+};
+
+// SDL_mixer: decoded clips on channels (32 to start, more when all are busy), long music on
+// the single music stream, a 512-frame buffer so a tap is heard within about 12 ms.
+class SdlAudioBackend : public AudioBackend {
+  public:
+    static constexpr int kFirstChannels = 32;
+    static constexpr int kMaxChannels = 256;
+
+    explicit SdlAudioBackend(SdlAudioOptions options = {});
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    // Opening in the background, true once the opening has started.
+    bool open() override;
+    bool isOpen() const override;
+    std::shared_ptr<AudioClip> loadClip(const std::filesystem::path& file, const std::string& name,
+                                        ClipMode mode) override;
+    VoiceId playChannel(const AudioClip& clip, bool loop, float gain) override;
+    VoiceId playMusic(const AudioClip& clip, bool loop, float gain) override;
+    void stop(VoiceId voice) override;
+    void pause(VoiceId voice) override;
+    void resume(VoiceId voice) override;
+    void setGain(VoiceId voice, float gain) override;
+    bool isPlaying(VoiceId voice) const override;
+    void update() override;
+    void suspend(bool on) override;
+    bool suspended() const override { return suspended_; }
+
+    int channelCount() const { return static_cast<int>(channels_.size()); }
+    // The driver in use ("dummy" after a fallback), or "" while closed.
+    const std::string& driver() const;
+
+    struct Session;
+
+  private:
+    // A sound asked for while the device opens, started once it is up.
+    struct PendingVoice {
+        VoiceId voice;
+        std::shared_ptr<const AudioClip> clip;
+        bool loop;
+        float gain;
+        bool music;
+        bool paused;
+    };
+
+    bool openNow();
+    // False while the device is still opening; then starts whatever waited for it.
+    bool settled();
+    // Pauses what sounds now and remembers it for the end of the suspension.
+    void holdSounding();
+    PendingVoice* pendingVoice(VoiceId voice);
+    VoiceId queue(const AudioClip& clip, bool loop, float gain, bool music);
+    // With voice 0 the sound gets a new one.
+    VoiceId startChannel(const AudioClip& clip, bool loop, float gain, VoiceId voice);
+    VoiceId startMusic(const AudioClip& clip, bool loop, float gain, VoiceId voice);
+    // Until the opener is done; then its results are the main thread's to read.
+    void waitOpened() const;
+    bool tryOpen(const std::string& driver, std::string* error);
+    void collectFinished();
+    int freeChannel();
+    int channelOf(VoiceId voice) const;
+
+    SdlAudioOptions options_;
+    unsigned long mainThread_;  // the thread that made the backend
+    bool open_ = false;
+    bool started_ = false;  // set once, before any other thread sees the backend
+    mutable std::thread opener_;
+    mutable std::once_flag joined_;
+    std::atomic<bool> opening_{false};  // the opener is still at work
+    std::string driverName_;
+    mutable std::mutex sessionMutex_;
+    std::shared_ptr<Session> session_;
+    std::vector<PendingVoice> pending_;  // main thread only
+    std::vector<VoiceId> channels_;      // the voice on each mixer channel, 0 when free
+    VoiceId musicVoice_ = 0;
+    VoiceId nextVoice_ = 0;
+    bool warnedFull_ = false;
+    bool suspended_ = false;
+    std::vector<int> heldChannels_;  // what suspend paused, to go on with
+    bool heldMusic_ = false;
+};
+
+std::shared_ptr<AudioBackend> makeSdlAudioBackend(SdlAudioOptions options = {});
+
+// Length in seconds read from a WAV or Ogg (Vorbis or Opus) file's headers, without decoding;
+// a negative value when the file does not tell.
+double audioFileLength(const std::filesystem::path& file);
+
+}  // namespace bw

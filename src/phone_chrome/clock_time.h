@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/picture.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
+
+namespace bw {
+
+class Engine;
+
+// A phone clock of four digit pictures, "HHmm" in local time, refreshed every second.
+class Time : public ComponentOf<Time> {
+  public:
+    static constexpr int kDigitPlaces = 4;
+    static constexpr int kDigitCount = 10;
+
+    Time();
+    Time(const Time& other);
+
+    // Digit places left to right: hour tens, hour units, minute tens, minute units.
+    std::vector<Ref<Image>> timeImage;
+    // Entry d shows the digit d.
+    std::vector<Sprite> sprites;
+
+    void start() override;
+    void remapReferences(const CloneMap& map) override;
+    void DisplayTime();
+
+  private:
+    void registerOps();
+    bool warned_ = false;
+};
+
+// The clock "HH:mm" under parent: an object named "Time" with the four digit places and a
+// colon between them, centred in parent until the caller places it.
+GameObject& buildClock(GameObject& parent, Engine& engine);
+
+}  // namespace bw

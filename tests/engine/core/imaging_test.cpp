@@ -1,0 +1,91 @@
+#include "engine/core/imaging.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/fakes/fake_imaging.h"
+#include "engine/sdl/sdl_picture_decoder.h"
+#include "support/engine_fixture.h"
+
+namespace bw {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+
+PixelBuffer checker(int w, int h) {
+    PixelBuffer px(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = px.at(x, y);
+            const bool dark = (x / 3 + y / 3) % 2 == 0;
+            p[0] = dark ? 20 : 240;
+            p[1] = static_cast<std::uint8_t>(x * 7);
+            p[2] = static_cast<std::uint8_t>(y * 11);
+            p[3] = static_cast<std::uint8_t>(255 - x);
+        }
+    return px;
+}
+
+class ImagingTest : public testing::EngineTest {};
+
+TEST_F(ImagingTest, PngRoundTripsThroughTheDecoderAndNeverOverwrites) {
+    const PixelBuffer original = checker(37, 21);
+    std::string error;
+    const auto file = dataDir() / "out.png";
+    ASSERT_TRUE(writePng(original, file, error)) << error;
+    auto back = SdlPictureDecoder().decode(file, 0, 0, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 37);
+    EXPECT_EQ(back->height, 21);
+    EXPECT_EQ(back->rgba, original.rgba);
+
+    // The album never replaces a file, also one that someone else put there.
+    std::filesystem::create_directories(dataDir() / "Pictures/Album");
+    std::ofstream(dataDir() / "Pictures/Album/Painting.png") << "not ours";
+    auto saved = savePngToAlbum(dataDir() / "Pictures", "Album", "Painting", original);
+    EXPECT_EQ(saved, dataDir() / "Pictures/Album/Painting (2).png");
+    std::ifstream kept(dataDir() / "Pictures/Album/Painting.png");
+    std::string text((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(text, "not ours");
+
+    PixelBuffer broken = original;
+    broken.rgba.pop_back();
+    EXPECT_FALSE(writePng(broken, dataDir() / "broken.png", error));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "broken.png"));
+}
+
+TEST_F(ImagingTest, EngineDecodesThroughItsBackendAndSaysWhenItCannot) {
+    // SVGs are rasterised at the size asked for.
+    auto svg = engine().decodePicture(kData / "render_badge.svg", 64, 32);
+    ASSERT_TRUE(svg);
+    EXPECT_EQ(svg->width, 64);
+    EXPECT_EQ(svg->height, 32);
+    EXPECT_FALSE(engine().decodePicture(dataDir() / "missing.png"));
+    EXPECT_TRUE(logs().contains("Cannot decode picture"));
+
+    engine().setPictureDecoder(nullptr);
+    EXPECT_FALSE(engine().decodePicture(kData / "render_badge.svg"));
+    EXPECT_TRUE(logs().contains("no picture decoder"));
+}
+
+TEST_F(ImagingTest, FakeFrameReaderCutsCanvasRectanglesToTheScreen) {
+    auto& reader = engine().addSubsystem(std::make_unique<FakeFrameReader>(engine()));
+    ASSERT_EQ(engine().frameReader(), &reader);
+    EXPECT_EQ(reader.readScreen().width, 0) << "nothing drawn yet";
+    engine().setScreenSize(192, 108);  // a tenth of the canvas: one pixel is ten units
+    reader.setScreen(checker(192, 108));
+    // The canvas's bottom-left 100 x 50 units are the screen's bottom rows.
+    PixelBuffer part = reader.readCanvasRect({0, 0, 100, 50});
+    ASSERT_EQ(part.width, 10);
+    ASSERT_EQ(part.height, 5);
+    EXPECT_EQ(part.at(0, 0)[2], static_cast<std::uint8_t>(103 * 11));
+    EXPECT_EQ(reader.readCanvasRect({-500, -500, 520, 520}).width, 2) << "cut to the screen";
+    EXPECT_EQ(reader.readCanvasRect({5000, 0, 10, 10}).width, 0);
+    EXPECT_EQ(reader.requests().size(), 3u);
+}
+
+}  // namespace
+}  // namespace bw

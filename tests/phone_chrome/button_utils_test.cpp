@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/canvas.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "phone_chrome/button_utils.h"
+#include "support/engine_fixture.h"
+
+namespace bw {
+namespace {
+
+// Frames of any length: the clock runs on explicit real-time readings.
+class ButtonUtilsTest : public testing::EngineTest {
+  protected:
+    ButtonUtils& makeButton(float initScale = 1.0f) {
+        openScene("Pulse", [&](Scene& s) {
+            button_ = &s.createObject("PlayButton");
+            pulse_ = &button_->addComponent<ButtonUtils>();
+            pulse_->initScale = initScale;
+            pulse_->nextScale = initScale * 0.9f;
+        });
+        engine().clock().setFixedStep(std::nullopt);
+        frame(0.0);
+        frame(1.0 / 60);
+        return *pulse_;
+    }
+    void frame(double seconds) {
+        real_ += seconds;
+        engine().step(real_);
+    }
+    float scale() const { return button_->localScale().x; }
+    bool atRest() const {
+        float s = pulse_->initScale;
+        return button_->localScale() == Vec3(s, s, 1);
+    }
+
+    GameObject* button_ = nullptr;
+    ButtonUtils* pulse_ = nullptr;
+    double real_ = 100.0;
+};
+
+TEST_F(ButtonUtilsTest, PulseDipsAndEndsExactlyAtRestWhateverTheFrameTime) {
+    struct Case {
+        double frame;
+        float initScale;
+        bool deepestShown;  // a frame over 0.1 s dips and returns within one step
+    };
+    for (const Case& c :
+         {Case{1.0 / 60, 1.0f, true}, Case{1.0 / 30, 1.0f, true}, Case{0.07, 1.2f, true},
+          Case{0.25, 1.0f, false}, Case{0.25, 0.8f, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.frame << " s frames, rest " << c.initScale);
+        ButtonUtils& pulse = makeButton(c.initScale);
+        frame(c.frame);
+        pulse.prepareAnimation(true);
+        EXPECT_TRUE(atRest());
+        float deepest = c.initScale;
+        int frames = 0;
+        while (pulse.pulsing() && frames < 100) {
+            frame(c.frame);
+            ++frames;
+            deepest = std::min(deepest, scale());
+        }
+        EXPECT_LE(frames * c.frame, 0.2 + 2 * c.frame);
+        EXPECT_FLOAT_EQ(deepest, c.deepestShown ? c.initScale * 0.9f : c.initScale);
+        EXPECT_TRUE(atRest());
+    }
+}
+
+TEST_F(ButtonUtilsTest, LongFrameCapsTheDipSoTheNextStepGrowsBack) {
+    ButtonUtils& pulse = makeButton();
+    pulse.prepareAnimation(false);
+    frame(0.25);  // shrinking step: the count would pass 1 many times over
+    float before = scale();
+    EXPECT_LT(before, 1.0f);
+    while (scale() == before && pulse.pulsing())
+        frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(scale(), 0.9f);  // the deepest point, and not beyond
+    frame(1.0 / 60);
+    EXPECT_GT(scale(), 0.9f);
+    EXPECT_LT(scale(), 1.0f);
+    for (int i = 0; i < 20; ++i)
+        frame(1.0 / 60);
+    EXPECT_TRUE(atRest());
+    EXPECT_FALSE(pulse.pulsing());
+}
+
+TEST_F(ButtonUtilsTest, NewPressRestartsThePulseFromRest) {
+    ButtonUtils& pulse = makeButton();
+    pulse.prepareAnimation(true);
+    for (int i = 0; i < 8; ++i)
+        frame(1.0 / 60);
+    ASSERT_LT(scale(), 0.95f);
+    pulse.prepareAnimation(true);
+    EXPECT_TRUE(atRest());
+    for (int i = 0; i < 3; ++i)
+        frame(1.0 / 60);
+    EXPECT_LT(scale(), 1.0f);
+    for (int i = 0; i < 20; ++i)
+        frame(1.0 / 60);
+    EXPECT_TRUE(atRest());
+    EXPECT_FALSE(pulse.pulsing());
+}
+
+TEST_F(ButtonUtilsTest, PressPulseRunsOnPointerDownAroundTheButtonsOwnScale) {
+    GameObject* button = nullptr;
+    int clicks = 0;
+    openScene("Pulse", [&](Scene& s) {
+        GameObject& root = s.createObject("Canvas");
+        root.makeRect();
+        root.setAnchors({0, 0}, {1, 1});
+        root.setSizeDelta({0, 0});
+        root.addComponent<Canvas>();
+        button = &root.addChild("backMain");
+        button->makeRect();
+        button->setSizeDelta({160, 160});
+        button->addComponent<Image>();
+        button->addComponent<Button>().addListener([&clicks] { ++clicks; });
+        button->setLocalScale({1.5f, 1.5f, 1});
+        addPressPulse(*button);
+        addPressPulse(*button);
+    });
+    EXPECT_EQ(button->getComponents<ButtonUtils>().size(), 1u);
+    EXPECT_EQ(button->getComponents<PressPulseTrigger>().size(), 1u);
+    stepFrames(2);
+    press(centreOf(*button));
+    stepFrames(4);
+    EXPECT_LT(button->localScale().x, 1.5f);
+    EXPECT_GE(button->localScale().x, 1.35f - 1e-5f);
+    release(centreOf(*button));
+    EXPECT_EQ(clicks, 1);
+    stepFrames(20);
+    EXPECT_EQ(button->localScale(), Vec3(1.5f, 1.5f, 1));
+}
+
+}  // namespace
+}  // namespace bw
