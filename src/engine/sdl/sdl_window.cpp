@@ -153,9 +153,20 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
+    // The software renderer draws into a surface that keeps its pixels after they are shown;
+    // a GL back buffer is undefined after each present, so those frames live in a texture.
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    FrameStore store = options_.store;
+    if (store == FrameStore::Automatic || (store == FrameStore::WindowSurface && !software))
+        store = software ? FrameStore::WindowSurface : FrameStore::Texture;
+    inSurface_ = options_.headless || store == FrameStore::WindowSurface;
+    inTexture_ = !inSurface_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    const char* kept = inSurface_ ? (options_.headless ? "" : ", frames kept in the window surface")
+                       : inTexture_ ? ", frames kept in a texture"
+                                    : ", frames drawn whole";
     logInfo(std::string("Renderer ") + (info.name ? info.name : "?") + ", " +
             std::to_string(outputWidth_) + " x " + std::to_string(outputHeight_) + " pixels" +
-            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "") + kept);
 }
 
 SdlVideo::~SdlVideo() {
@@ -278,7 +289,8 @@ void SdlVideo::makeFrameTarget() {
     frame_.reset();
     targetStale_ = true;
     if (outputWidth_ <= 0 || outputHeight_ <= 0) return;
-    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+    // No alpha: a window's picture is opaque, and blending rounds a stored alpha below 255.
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
                                    SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_));
     if (!frame_) {
         logWarning(std::string("No offscreen frame; screen captures will be empty: ") +
@@ -341,24 +353,52 @@ void SdlVideo::drawScenes(Engine& engine) {
         ++framesUnchanged_;
         return;
     }
-    // A headless picture keeps the last frame, so only what changed is drawn again; what a
-    // window showed is gone once presented.
-    const bool inParts = options_.headless && !redraw_;
+    if (inTexture_ && !frame_) makeFrameTarget();
+    SDL_Texture* target = inTexture_ ? frame_.get() : nullptr;
+    // Where the last frame is still held, only what changed is drawn again.
+    const bool kept = target ? !targetStale_ : inSurface_;
+    const bool inParts = kept && !redraw_;
     redraw_ = false;
-    targetStale_ = true;
-    // Straight to the window or the headless picture: no offscreen copy on the way.
-    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_SetRenderTarget(renderer_.get(), target);
     if (inParts) {
+        drawnAreas_ = change.areas;
         for (const PixelRect& area : change.areas) {
             if (!draw_->coversOutput()) clearToBackground(area);
             draw_->replay(area);
         }
     } else {
+        drawnAreas_ = {PixelRect{0, 0, outputWidth_, outputHeight_}};
         if (!draw_->coversOutput()) clearToBackground(std::nullopt);
         draw_->replay();
     }
+    // frame_ holds this frame only when it was drawn there.
+    targetStale_ = target == nullptr;
     ++framesDrawn_;
-    if (!options_.headless) SDL_RenderPresent(renderer_.get());
+    if (!options_.headless) show(inParts);
+}
+
+void SdlVideo::show(bool inParts) {
+    SDL_Renderer* r = renderer_.get();
+    if (inTexture_ && frame_) {
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
+        SDL_RenderPresent(r);
+        return;
+    }
+    if (!inParts || !inSurface_) {
+        SDL_RenderPresent(r);
+        return;
+    }
+    // The surface is the window's own: hand the window only the areas drawn again.
+    SDL_RenderFlush(r);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(drawnAreas_.size());
+    for (const PixelRect& a : drawnAreas_)
+        if (!a.empty()) rects.push_back({a.x, a.y, a.width, a.height});
+    if (rects.empty()) return;
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size())) !=
+        0)
+        SDL_RenderPresent(r);
 }
 
 void SdlVideo::pace() {
@@ -383,9 +423,9 @@ void SdlVideo::pace() {
 }
 
 PixelBuffer SdlVideo::readPixels(int x, int y, int width, int height) {
-    // Headless runs read their picture; a window reads the frame drawn again offscreen, as
-    // what a window shows cannot be read back once it was presented.
-    const bool offscreen = !options_.headless;
+    // A surface that keeps the frame is read as it is, unless it may have been lost (a new
+    // size); otherwise the frame is read from frame_, drawn again there if it is not in it.
+    const bool offscreen = !options_.headless && !(inSurface_ && !redraw_);
     if (offscreen && !fillFrameTarget()) return {};
     PixelBuffer out(width, height);
     SDL_Rect rect{x, y, width, height};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/imaging.h"
@@ -30,10 +31,17 @@ struct SdlRendererCloser {
 };
 
 // The window and its renderer. A frame that looks like the last one is neither drawn nor
-// shown. Frames are drawn straight to the window; a read of the finished picture draws the
-// same frame again into an offscreen target (headless runs draw into their picture only).
+// shown, and one that changed draws again only the areas that changed: the last frame is kept
+// where it was drawn (the headless picture, the window's own surface for the software
+// renderer, a frame texture for the others), so what is shown matches a frame drawn whole.
 class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
   public:
+    // Where a window's frames are drawn and kept from one frame to the next.
+    enum class FrameStore {
+        Automatic,      // the window surface for the software renderer, else a texture
+        WindowSurface,  // the software renderer's own target; only what changed is shown again
+        Texture,        // a target texture, copied whole to the window for each frame shown
+    };
     struct Options {
         int width = 1280, height = 720;
         // Where the window was last time; width and height above are used when there is none.
@@ -47,6 +55,7 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
         // False: frames are drawn only when something reads them (a screenshot, a capture of
         // the screen), for automation that needs no picture.
         bool drawEveryFrame = true;
+        FrameStore store = FrameStore::Automatic;  // windows only
     };
 
     SdlVideo(Engine& engine, Options options);
@@ -76,6 +85,8 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
     long framesUnchanged() const { return framesUnchanged_; }
     // Game seconds since the picture last changed (0 while every frame changes).
     double unchangedFor() const;
+    // The pixels the last drawn frame drew again: the whole output when it was drawn whole.
+    const std::vector<PixelRect>& lastDrawnAreas() const { return drawnAreas_; }
 
     PixelBuffer readCanvasRect(Rect canvasRect) override;
     PixelBuffer readScreen() override;
@@ -125,6 +136,7 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
     void drawOnDemand();
     void clearToBackground(const std::optional<PixelRect>& area);
     bool fillFrameTarget();
+    void show(bool inParts);
     void pace();
 
     Engine* engine_;
@@ -149,6 +161,9 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
     double changedAt_ = 0;     // the game time of the last frame that looked different
     bool redraw_ = true;       // what is shown may be lost (exposed window, new size, reset)
     bool targetStale_ = true;  // frame_ does not hold the last recorded frame
+    bool inTexture_ = false;   // a window's frames are drawn into frame_ and copied to it
+    bool inSurface_ = false;   // frames are drawn into a surface that keeps them (software)
+    std::vector<PixelRect> drawnAreas_;
 };
 
 }  // namespace bw

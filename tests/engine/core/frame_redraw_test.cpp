@@ -2,6 +2,8 @@
 // changed, and must come out exactly as a frame drawn whole.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <functional>
 #include <string>
 
@@ -102,13 +104,15 @@ class FrameRedrawTest : public testing::EngineTest {
 struct Change {
     const char* what;
     std::function<void(Parts&)> apply;
+    bool whole = false;  // the change leaves no pixel as it was, or moves every clip
 };
 
 const Change kChanges[] = {
     {"colour",
      [](Parts& p) {
          p.background->color = {0.2f, 0.8f, 0.4f, 1};
-     }},
+     },
+     true},
     {"turn",
      [](Parts& p) {
          p.tiles->setLocalEulerAngles({0, 0, 35});
@@ -187,6 +191,90 @@ TEST_F(FrameRedrawTest, APartlyDrawnFrameMatchesOneDrawnWhole) {
         EXPECT_TRUE(whole.rgba == partly.rgba);
     }
 }
+
+// What the window shows: its surface, which the software renderer draws into or the frame
+// texture is copied onto.
+PixelBuffer shown(const SdlVideo& video) {
+    SDL_Surface* surface = SDL_GetWindowSurface(video.window());
+    if (!surface) return {};
+    PixelBuffer out(surface->w, surface->h);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                      surface->pitch, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), surface->w * 4);
+    return out;
+}
+
+long areaOf(const std::vector<PixelRect>& areas) {
+    long sum = 0;
+    for (const PixelRect& a : areas)
+        sum += static_cast<long>(a.width) * a.height;
+    return sum;
+}
+
+class WindowRedrawTest : public FrameRedrawTest,
+                         public ::testing::WithParamInterface<SdlVideo::FrameStore> {
+  protected:
+    SdlVideo& openWindow() {
+        SdlVideo::Options o;
+        o.width = 480;
+        o.height = 270;
+        o.maxFps = 0;
+        o.store = GetParam();
+        auto& video = engine().addSubsystem(std::make_unique<SdlVideo>(engine(), o));
+        EXPECT_TRUE(video.hasWindow());
+        return video;
+    }
+};
+
+// A window keeps its last frame (in its surface, or in a texture copied whole onto it) and
+// draws again only what changed: what it shows must be the frame drawn whole, and so must a
+// read of the screen.
+TEST_P(WindowRedrawTest, AWindowDrawnInPartsShowsTheFrameDrawnWhole) {
+    SdlVideo& video = openWindow();
+    Parts parts = build();
+    stepFrames(2);
+    const long all = 480L * 270L;
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        PixelBuffer before = shown(video);
+        change.apply(parts);
+        stepFrames(1);
+        PixelBuffer partly = shown(video);
+        ASSERT_EQ(partly.width, 480);
+        EXPECT_NE(partly.rgba, before.rgba);
+        if (change.whole)
+            EXPECT_EQ(areaOf(video.lastDrawnAreas()), all);
+        else
+            EXPECT_LT(areaOf(video.lastDrawnAreas()), all / 2);
+        EXPECT_TRUE(video.readScreen().rgba == partly.rgba);
+        video.invalidate();
+        stepFrames(1);
+        EXPECT_EQ(areaOf(video.lastDrawnAreas()), all);
+        EXPECT_TRUE(shown(video).rgba == partly.rgba);
+    }
+
+    // A new size loses what the window held: the next frame is drawn whole at that size.
+    video.setWindowSize(640, 360);
+    parts.dot->setAnchoredPosition({1100, 640});
+    stepFrames(1);
+    PixelBuffer resized = shown(video);
+    ASSERT_EQ(resized.width, 640);
+    EXPECT_EQ(areaOf(video.lastDrawnAreas()), 640L * 360L);
+    parts.dot->setAnchoredPosition({1040, 660});
+    stepFrames(1);
+    EXPECT_LT(areaOf(video.lastDrawnAreas()), 640L * 360L / 2);
+    PixelBuffer moved = shown(video);
+    video.invalidate();
+    stepFrames(1);
+    EXPECT_TRUE(shown(video).rgba == moved.rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, WindowRedrawTest,
+                         ::testing::Values(SdlVideo::FrameStore::WindowSurface,
+                                           SdlVideo::FrameStore::Texture),
+                         [](const auto& info) {
+                             return info.param == SdlVideo::FrameStore::Texture ? "Texture"
+                                                                                : "WindowSurface";
+                         });
 
 // A window shows its frames straight away; a read draws the frame again offscreen.
 TEST_F(FrameRedrawTest, AWindowIsReadAfterFramesThatWereNotDrawn) {
