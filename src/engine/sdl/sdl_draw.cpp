@@ -355,7 +355,7 @@ void SdlDraw::drawText(Text& text, const LayoutInfo& info, const Frame& frame) {
     drawnLabels_.push_back({&text, worldBounds(info.world, area),
                             worldBounds(info.world, info.rect),
                             std::abs(info.world.b) > 1e-4f || std::abs(info.world.c) > 1e-4f});
-    drawQuad({label->texture, label->width, label->height, false, label->serial},
+    drawQuad({label->texture, label->width, label->height, false, label->serial, {}},
              screenQuad(frame.toScreen * info.world, area), {0, 0, 1, 1}, text.color,
              label->tintable);
 }
@@ -394,8 +394,25 @@ bool SdlDraw::clipToScreen(SDL_Rect& src, SDL_FRect& dst) const {
     return true;
 }
 
-void SdlDraw::drawQuad(const TextureView& texture, const ScreenQuad& quad, Rect uv, Color tint,
+void SdlDraw::drawQuad(const TextureView& texture, const ScreenQuad& whole, Rect uv, Color tint,
                        bool tintRgb) {
+    ScreenQuad quad = whole;
+    // A picture with wide empty margins (a part of the dog on a canvas of the whole dog) is
+    // drawn from its painted part: a turned or scaled copy costs the software renderer all
+    // of the picture it is given, and an area drawn again takes in all of such a copy.
+    if (texture.texture && !texture.painted.empty() && texture.width > 0 && texture.height > 0) {
+        const PixelRect& p = texture.painted;
+        const long all = static_cast<long>(texture.width) * texture.height;
+        if (static_cast<long>(p.width) * p.height * 10 < all * 9) {
+            const float tw = static_cast<float>(texture.width);
+            const float th = static_cast<float>(texture.height);
+            // A texel of margin: smooth scaling samples next to the painted edge.
+            const Rect keep{static_cast<float>(p.x - 1) / tw, static_cast<float>(p.y - 1) / th,
+                            static_cast<float>(p.width + 2) / tw,
+                            static_cast<float>(p.height + 2) / th};
+            if (!cropToPart(quad, uv, keep)) return;
+        }
+    }
     DrawCommand c;
     c.colour[0] = tintRgb ? channel(tint.r) : Uint8{255};
     c.colour[1] = tintRgb ? channel(tint.g) : Uint8{255};

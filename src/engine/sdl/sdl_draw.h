@@ -94,7 +94,7 @@ class SdlDraw {
     void drawImage(Image& image, const LayoutInfo& info, const Frame& frame);
     void drawText(Text& text, const LayoutInfo& info, const Frame& frame);
     void drawSprite(SpriteRenderer& sprite, const LayoutInfo& info, const Frame& frame);
-    void drawQuad(const TextureView& texture, const ScreenQuad& quad, Rect uv, Color tint,
+    void drawQuad(const TextureView& texture, const ScreenQuad& whole, Rect uv, Color tint,
                   bool tintRgb = true);
     void replayOne(const DrawCommand& c) const;
     bool covers(const DrawCommand& c) const;

@@ -50,6 +50,21 @@ std::optional<RotatedBox> asRotatedBox(const ScreenQuad& q) {
     return box;
 }
 
+bool cropToPart(ScreenQuad& q, Rect& uv, Rect keep) {
+    const float u0 = std::max(uv.x, keep.x), u1 = std::min(uv.x + uv.width, keep.x + keep.width);
+    const float v0 = std::max(uv.y, keep.y), v1 = std::min(uv.y + uv.height, keep.y + keep.height);
+    if (u1 <= u0 || v1 <= v0 || uv.width <= 0 || uv.height <= 0) return false;
+    if (u0 == uv.x && v0 == uv.y && u1 == uv.x + uv.width && v1 == uv.y + uv.height) return true;
+    // Texture x runs along the top edge (corner 1 to 2), texture y down the left (1 to 0).
+    const Vec2 origin = q[1], across = q[2] - q[1], down = q[0] - q[1];
+    auto at = [&](float u, float v) {
+        return origin + across * ((u - uv.x) / uv.width) + down * ((v - uv.y) / uv.height);
+    };
+    q = {at(u0, v1), at(u0, v0), at(u1, v0), at(u1, v1)};
+    uv = {u0, v0, u1 - u0, v1 - v0};
+    return true;
+}
+
 Rect imageFullArea(Rect rect, Vec2 pictureSize, bool preserveAspect) {
     if (!preserveAspect || pictureSize.x <= 0 || pictureSize.y <= 0 || rect.width <= 0 ||
         rect.height <= 0)

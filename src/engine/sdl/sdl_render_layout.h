@@ -31,6 +31,11 @@ struct RotatedBox {
 // Nothing when the quad is sheared (a rotated parent with unequal scale) or has no area.
 std::optional<RotatedBox> asRotatedBox(const ScreenQuad& quad);
 
+// Cuts a quad and its uv (0..1, v = 0 at the top row) to the part of the picture inside keep
+// (in uv units): a picture with empty margins is then drawn from its painted part only. False
+// when nothing of uv lies inside keep.
+bool cropToPart(ScreenQuad& quad, Rect& uv, Rect keep);
+
 // Where an image's picture goes inside its rectangle and which part of the picture shows:
 // uv is in 0..1 with v = 0 at the picture's top row.
 struct ImagePlacement {

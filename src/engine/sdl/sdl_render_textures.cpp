@@ -51,6 +51,33 @@ bool isOpaque(SDL_Surface* surface) {
     return true;
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent; the whole surface
+// when that cannot be told.
+PixelRect paintedPart(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    const PixelRect whole{0, 0, surface->w, surface->h};
+    if (f->Amask == 0 || f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return whole;
+    int left = surface->w, right = -1, top = surface->h, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        int first = 0;
+        while (first < surface->w && (row[first] & f->Amask) == 0)
+            ++first;
+        if (first == surface->w) continue;
+        int last = surface->w - 1;
+        while ((row[last] & f->Amask) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return whole;
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 std::string pixelsText(Vec2 size) {
     return std::to_string(static_cast<long long>(size.x)) + " x " +
            std::to_string(static_cast<long long>(size.y));
@@ -146,8 +173,8 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
     if (std::none_of(found->users.begin(), found->users.end(),
                      [&](const auto& w) { return samePicture(w, picture); }))
         found->users.push_back(picture);
-    return TextureView{found->texture.get(), found->width, found->height, found->opaque,
-                       found->serial};
+    return TextureView{found->texture.get(), found->width,  found->height,
+                       found->opaque,        found->serial, found->painted};
 }
 
 SdlSurfacePtr TextureCache::rasterise(const std::string& file, bool vector, Vec2 rasterPixels,
@@ -193,6 +220,7 @@ TextureCache::Raster* TextureCache::addRaster(const std::string& key, Vec2 want,
     r.height = surface->h;
     r.requested = want;
     r.opaque = isOpaque(surface.get());
+    r.painted = r.opaque ? PixelRect{0, 0, r.width, r.height} : paintedPart(surface.get());
     r.serial = nextTextureSerial();
     auto& rasters = files_[key];
     rasters.push_back(std::move(r));
@@ -316,7 +344,7 @@ std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, dou
         entry.version = picture->version();
         entry.serial = nextTextureSerial();
     }
-    return TextureView{entry.texture.get(), entry.width, entry.height, false, entry.serial};
+    return TextureView{entry.texture.get(), entry.width, entry.height, false, entry.serial, {}};
 }
 
 void TextureCache::sweep(double now) {

@@ -38,6 +38,7 @@ struct TextureView {
     int height = 0;
     bool opaque = false;       // every pixel fully opaque
     std::uint64_t serial = 0;  // changes whenever the texture is made or filled again
+    PixelRect painted;         // the pixels that are not fully transparent; empty: all of them
 };
 
 // A new number each call, for TextureView::serial.
@@ -76,6 +77,7 @@ class TextureCache {
         int width = 0, height = 0;
         Vec2 requested;  // the size asked of the SVG rasteriser
         bool opaque = false;
+        PixelRect painted;
         std::uint64_t serial = 0;
         double lastUsed = 0;
         std::vector<std::weak_ptr<Picture>> users;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include <cmath>
@@ -313,6 +314,69 @@ TEST_F(RenderTest, PicturesKeepTheirOrientationWhenTurnedOrMirrored) {
         EXPECT_TRUE(near(canvasPixel(shot, centre - c.redQuadrant * 100), {250, 210, 30}))
             << c.degrees << " degrees, scale " << c.scale.x << ", " << c.scale.y;
     }
+}
+
+// A picture that is mostly empty margin (one part of a figure on a canvas of the whole figure)
+// is drawn from its painted part alone: turned and scaled it must show what the whole picture
+// shows (here one whose two corner texels are all but transparent, so it cannot be cut).
+TEST_F(RenderTest, AMostlyEmptyPictureIsDrawnFromItsPaintedPart) {
+    const testing::TempDir dir;
+    auto png = [&](const std::string& name, bool corners) {
+        PixelBuffer px(200, 200);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                auto* p = px.at(120 + x, 20 + y);
+                p[0] = static_cast<std::uint8_t>(x < 20 ? 230 : 30);
+                p[1] = static_cast<std::uint8_t>(y * 8);
+                p[2] = 90;
+                p[3] = 255;
+            }
+        if (corners) px.at(0, 0)[3] = px.at(199, 199)[3] = 1;
+        const auto path = dir.path() / name;
+        std::string error;
+        EXPECT_TRUE(writePng(px, path, error)) << error;
+        return Picture::fromFile(path, name, {200, 200});
+    };
+    auto& video = openVideo(960, 540);
+    auto draw = [&](Sprite sprite) {
+        openScene(sprite->name(), [&](Scene& s) {
+            auto& turned = centred(canvasRoot(s), "Turned", {960, 540}, {400, 400});
+            turned.setLocalEulerAngles({0, 0, 30});
+            turned.setLocalScale({1.5f, 1.5f, 1});
+            image(turned, sprite);
+        });
+        stepFrames(2);
+        EXPECT_EQ(video.painter().commands().size(), 1u);
+        return video.readScreen();
+    };
+    PixelBuffer whole = draw(png("whole.png", true));
+    EXPECT_EQ(video.painter().commands().front().src[2], 200);
+
+    PixelBuffer cut = draw(png("sparse.png", false));
+    const DrawCommand& c = video.painter().commands().front();
+    EXPECT_EQ(c.kind, DrawCommand::Kind::CopyRotated);
+    EXPECT_EQ((std::array{c.src[0], c.src[1], c.src[2], c.src[3]}), (std::array{119, 19, 42, 32}));
+    EXPECT_LT(c.bounds.width, 120);  // the turned part, not the turned 300 x 300 square
+
+    // The software renderer places a turned copy on whole pixels: the cut one may land a
+    // pixel beside the whole one and a pixel smaller, no further.
+    ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+    long off = 0, painted = 0;
+    for (int y = 1; y + 1 < cut.height; ++y)
+        for (int x = 1; x + 1 < cut.width; ++x) {
+            int best = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int d = 0;
+                    for (int k = 0; k < 3; ++k)
+                        d = std::max(d, std::abs(cut.at(x, y)[k] - whole.at(x + dx, y + dy)[k]));
+                    best = std::min(best, d);
+                }
+            if (cut.at(x, y)[0] + cut.at(x, y)[1] > 0) ++painted;
+            if (best > 24) ++off;
+        }
+    EXPECT_GT(painted, 2000);
+    EXPECT_LT(off, painted / 20);  // edge pixels only
 }
 
 TEST_F(RenderTest, HierarchyOrderVisibilityClipsAndPixelUpdates) {
