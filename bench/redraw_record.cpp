@@ -9,10 +9,12 @@
 //   area X Y W H        a rectangle the frame drew again (the whole output for a whole frame)
 //   upload N            picture N was filled again before this frame drew it
 //   clip X Y W H | clip none
-//   fill R G B A X Y W H
-//   copy N R G B A SX SY SW SH X Y W H
-//   turn N R G B A SX SY SW SH X Y W H DEGREES FLIP
-//   quad N R G B A X0 Y0 U0 V0 ... (four corners; N is -1 for a plain colour)
+//   fill BOUNDS R G B A X Y W H
+//   copy BOUNDS N R G B A SX SY SW SH X Y W H
+//   turn BOUNDS N R G B A SX SY SW SH X Y W H DEGREES FLIP
+//   quad BOUNDS N R G B A X0 Y0 U0 V0 ... (four corners; N is -1 for a plain colour)
+// where BOUNDS (BX BY BW BH) are the pixels a draw may touch, as the app skips the draws that
+// miss an area.
 // A frame that looked like the last one is written as "still".
 // Usage: redraw_record SCENE WIDTH HEIGHT FRAMES DIR
 #include <SDL.h>
@@ -87,6 +89,10 @@ class Recorder {
             using Kind = bw::DrawCommand::Kind;
             std::string line;
             auto add = [&](auto v) { line += ' ' + std::to_string(v); };
+            auto bounds = [&] {
+                for (int v : {c.bounds.x, c.bounds.y, c.bounds.width, c.bounds.height})
+                    add(v);
+            };
             auto colour = [&] {
                 for (std::uint8_t v : c.colour)
                     add(static_cast<int>(v));
@@ -103,6 +109,7 @@ class Recorder {
                     break;
                 case Kind::Fill:
                     line = "fill";
+                    bounds();
                     colour();
                     for (float v : c.dst)
                         add(v);
@@ -110,6 +117,7 @@ class Recorder {
                 case Kind::Copy:
                 case Kind::CopyRotated:
                     line = c.kind == Kind::Copy ? "copy" : "turn";
+                    bounds();
                     add(picture(c));
                     colour();
                     for (int v : c.src)
@@ -123,6 +131,7 @@ class Recorder {
                     break;
                 case Kind::Geometry:
                     line = "quad";
+                    bounds();
                     add(c.texture ? picture(c) : -1);
                     colour();
                     for (const auto& corner : c.vertices)
