@@ -78,6 +78,7 @@ bench: build
 	@echo "== idle home screen (bench/idle.sh)"; bench/idle.sh $(BUILD)
 	@echo "== frames of each scene (bench/frames.sh)"; bench/frames.sh $(BUILD)
 	@echo "== headless drawing (bench/headless.sh)"; bench/headless.sh $(BUILD) $(BENCH_BASELINE)
+	@echo "== animated scenes in a window against plain SDL2 (bench/redraw.sh)"; bench/redraw.sh $(BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

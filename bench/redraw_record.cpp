@@ -32,6 +32,7 @@
 
 #include "app/app_services.h"
 #include "app/app_setup.h"
+#include "bench_engine.h"
 #include "engine/core/asset_catalogue.h"
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
@@ -198,19 +199,14 @@ int main(int argc, char** argv) {
     bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
     int exitCode = 0;
     {
-        bw::Engine engine(std::make_unique<bw::Services>(bw::makeHeadlessServices(data)));
-        engine.clock().setFixedStep(bw::Clock::kFixedStep);
-        engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
-        engine.setPictureDecoder(std::make_shared<bw::SdlPictureDecoder>());
         bw::SdlVideo::Options o;
         o.width = width;
         o.height = height;
         o.headless = true;
         o.maxFps = 0;
-        auto& video = engine.addSubsystem(std::make_unique<bw::SdlVideo>(engine, o));
-        engine.addSubsystem(std::make_unique<bw::EventSystem>());
-        engine.addSubsystem(std::make_unique<bw::AudioSystem>(engine, bw::makeSdlAudioBackend()));
-        engine.addSubsystem(std::make_unique<bw::Physics2D>(engine));
+        auto bench = bw::bench::makeBenchEngine(data, o);
+        bw::Engine& engine = *bench.engine;
+        bw::SdlVideo& video = *bench.video;
         bw::registerAllScenes(engine);
         if (!video.isOpen() || !engine.hasScene(scene)) {
             std::fprintf(stderr, "no renderer, or no scene named %s\n", scene.c_str());
