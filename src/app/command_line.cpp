@@ -1,9 +1,12 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
 #include "app/app_services.h"
+#include "engine/core/file_read.h"
 #include "engine/core/time.h"
 #include "engine/sdl/desktop_services.h"
 
@@ -17,8 +20,9 @@ const char* const kHelp = R"(Usage: bindlewick [options]
   --fixed-step            the clock advances exactly 1/60 s per frame
   --no-render             draw only the frames a script's shot or dump (or a screen capture)
                           reads; everything else runs as before, much faster
-  --seed N                seed of the random generator
-  --script FILE           run the commands of FILE, one a line, then quit (see the README):
+  --seed N                seed of the random generator, 0 to 18446744073709551615
+  --script FILE           run the commands of FILE (a regular file of at most 1 MiB), one a
+                          line, then quit (see the README):
                             wait SECONDS | tap X Y | tap-object NAME | press X Y | move X Y
                             release X Y | drag X1 Y1 X2 Y2 SECONDS | hold X Y SECONDS
                             drag-object FROM TO SECONDS | shot FILE.png | dump FILE.json
@@ -30,16 +34,18 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                           exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
                           6 an expect that does not hold, 7 the app quit before the end
   --tour DIR              open every scene in turn and write DIR/<scene>.png
-  --monkey EVENTS         that many seeded random taps, drags and multi-finger presses, then a
-                          report; exit code 1 on any error line or a scene stuck in for 60 s
-  --quit-after-frames N   quit after N frames
+  --monkey EVENTS         that many (1 to 1000000000) seeded random taps, drags and
+                          multi-finger presses, then a report; exit code 1 on any error line
+                          or a scene stuck in for 60 s
+  --quit-after-frames N   quit after N frames, 1 to 1000000000
   --quit-on-home          quit once the home screen's first frame is shown; prints the time
   --lang CODE             en, fr, de or es for this run (the stored language is kept)
   --start-scene NAME      open NAME instead of the home screen after start-up
   --fullscreen            start full screen (F11 toggles)
   --kiosk                 child lock on for this run: full screen, and the close button,
                           Alt+F4, Escape and F11 ask for a grown-up first
-  --size WxH              window size in pixels (default 1280x720, headless 960x540)
+  --size WxH              window size in pixels, each side 16 to 8192 (default 1280x720,
+                          headless 960x540)
   --camera DEVICE|test|none
                           the camera: a video device (/dev/video2 or video2), the moving
                           test picture (the default of headless runs) or none
@@ -54,12 +60,17 @@ int usageError(const std::string& why) {
 
 namespace {
 
-int positive(const std::string& text, const std::string& option) {
-    std::size_t used = 0;
-    int v = std::stoi(text, &used);
-    if (used != text.size() || v <= 0)
-        throw std::invalid_argument(option + " takes a positive whole number");
-    return v;
+// A number option's whole text must be a plain decimal in range: "1.5", "12abc", "0x10", "+3"
+// and " 7" are refused rather than read as their first digits.
+template <typename T>
+T number(const std::string& text, const std::string& option, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < min || value > max)
+        throw std::invalid_argument(option + " takes a whole number from " + std::to_string(min) +
+                                    " to " + std::to_string(max) + ", not \"" + text + "\"");
+    return value;
 }
 
 }  // namespace
@@ -68,8 +79,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // "--data-dir --headless" is a forgotten folder, not a folder named "--headless".
         auto need = [&](const char* what) -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs " + what);
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                throw std::invalid_argument(a + " needs " + what);
             return args[++i];
         };
         try {
@@ -88,15 +101,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             } else if (a == "--no-render") {
                 o.noRender = true;
             } else if (a == "--seed") {
-                o.seed = std::stoull(need("a number"));
+                o.seed = number<std::uint64_t>(need("a number"), a, 0, UINT64_MAX);
             } else if (a == "--script") {
                 o.script = need("a file");
             } else if (a == "--tour") {
                 o.tour = need("a folder");
             } else if (a == "--monkey") {
-                o.monkey = positive(need("a count"), a);
+                o.monkey = number(need("a count"), a, 1, kMaxMonkeyEvents);
             } else if (a == "--quit-after-frames") {
-                o.quitAfterFrames = positive(need("a count"), a);
+                o.quitAfterFrames = number(need("a count"), a, 1L, kMaxFrames);
             } else if (a == "--quit-on-home") {
                 o.quitOnHome = true;
             } else if (a == "--lang") {
@@ -114,8 +127,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 std::string v = need("WxH");
                 auto x = v.find('x');
                 if (x == std::string::npos) throw std::invalid_argument("--size takes WxH");
-                o.width = positive(v.substr(0, x), a);
-                o.height = positive(v.substr(x + 1), a);
+                o.width = number(v.substr(0, x), a + " width", kMinSide, kMaxSide);
+                o.height = number(v.substr(x + 1), a + " height", kMinSide, kMaxSide);
             } else if (a == "--camera") {
                 auto camera = parseCameraChoice(need("DEVICE, test or none"));
                 if (!camera) throw std::invalid_argument("--camera takes DEVICE, test or none");
@@ -123,18 +136,21 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             } else {
                 throw std::invalid_argument("unknown option " + a);
             }
-        } catch (const std::out_of_range&) {
-            return {std::nullopt, usageError("number out of range for " + a)};
         } catch (const std::invalid_argument& e) {
-            std::string why = e.what();
-            // std::sto* say only "stoi"; name the option instead.
-            if (why.rfind("sto", 0) == 0) why = a + " takes a number";
-            return {std::nullopt, usageError(why)};
+            return {std::nullopt, usageError(e.what())};
         }
     }
     ParsedCommandLine parsed;
     parsed.options = std::move(o);
     return parsed;
+}
+
+std::optional<std::string> readScriptFile(const std::filesystem::path& file, std::string& why) {
+    FileRead read = readRegularFile(file, kMaxScriptBytes);
+    if (read.ok()) return std::move(read.text);
+    why = "cannot read script " + file.string() + ": " +
+          (read.status == FileRead::Status::Missing ? "no such file" : read.error);
+    return std::nullopt;
 }
 
 std::uint64_t runSeed(const CommandLine& options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,14 @@ struct CommandLine {
 
 extern const char* const kHelp;
 
+// The ranges of the number options, as --help states them.
+inline constexpr int kMaxMonkeyEvents = 1'000'000'000;
+inline constexpr long kMaxFrames = 1'000'000'000;
+inline constexpr int kMinSide = 16;    // --size, each side in pixels
+inline constexpr int kMaxSide = 8192;  // the largest texture the renderers promise
+// The largest --script file: scripts are a few kilobytes, and a device or a FIFO is no script.
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
 // Either the parsed options, or the exit code to leave with (0 after --help or --version, 2 and a
 // message on stderr for a bad command line).
 struct ParsedCommandLine {
@@ -51,6 +60,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 // The random generator's seed: --seed's, or one from the system's entropy, so that the gate's
 // numbers, the callers and the replies differ from one start to the next.
 std::uint64_t runSeed(const CommandLine& options);
+
+// The text of a --script file, or why it cannot be one (missing, not a regular file, over
+// kMaxScriptBytes): a FIFO or a device is refused, never waited on or read on forever.
+std::optional<std::string> readScriptFile(const std::filesystem::path& file, std::string& why);
 
 // Exit code 2 and a message for a bad command line.
 int usageError(const std::string& why);

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,15 +30,14 @@
 namespace {
 
 std::optional<bw::ScriptRunner> readScript(const std::filesystem::path& file, int& exitCode) {
-    std::ifstream in(file);
-    if (!in) {
-        exitCode = bw::usageError("cannot read script " + file.string());
+    std::string why;
+    auto text = bw::readScriptFile(file, why);
+    if (!text) {
+        exitCode = bw::usageError(why);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = bw::ScriptRunner::parse(text.str(), &error);
+    auto script = bw::ScriptRunner::parse(*text, &error);
     if (!script) exitCode = bw::usageError("script " + file.string() + ": " + error);
     return script;
 }
@@ -114,7 +111,15 @@ int main(int argc, char** argv) {
         script = readScript(*opt.script, code);
         if (!script) return code;
     }
-    if (opt.tour) std::filesystem::create_directories(*opt.tour);
+    if (opt.tour) {
+        std::error_code made;
+        std::filesystem::create_directories(*opt.tour, made);
+        if (made) {
+            std::fprintf(stderr, "bindlewick: cannot make the tour's folder %s: %s\n",
+                         opt.tour->c_str(), made.message().c_str());
+            return 1;
+        }
+    }
 
     const bool sizeGiven = opt.width > 0 && opt.height > 0;
     if (!sizeGiven) {
@@ -144,9 +149,9 @@ int main(int argc, char** argv) {
 
     bw::SettingsStore& settings = *engine.services().settings;
     bw::SdlPlatform platform(engine, platformOptions(opt, sizeGiven, settings));
-    if (!opt.headless && !platform.hasWindow()) {
-        std::fprintf(stderr,
-                     "bindlewick: no window could be opened; --headless runs without one\n");
+    if (!platform.canDraw()) {
+        std::fprintf(stderr, "bindlewick: %s%s\n", platform.videoFailure().c_str(),
+                     opt.headless ? "" : "; --headless runs without a window");
         return 1;
     }
     bw::registerAllScenes(engine, opt.kiosk);

@@ -219,17 +219,18 @@ void CameraControl::CloseCameraHelp() {
     setActive(cameraHelpPanel, false);
 }
 
+// The answers go to the debug log only: the status text and the dialogues show them.
 void CameraControl::PermissionCallbacks_PermissionGranted(const std::string& permissionName) {
-    logInfo(permissionName + " PermissionCallbacks_PermissionGranted");
+    logDebug(permissionName + " PermissionCallbacks_PermissionGranted");
 }
 
 void CameraControl::PermissionCallbacks_PermissionDenied(const std::string& permissionName) {
-    logInfo(permissionName + " PermissionCallbacks_PermissionDenied");
+    logDebug(permissionName + " PermissionCallbacks_PermissionDenied");
 }
 
 void CameraControl::PermissionCallbacks_PermissionDeniedAndDontAskAgain(
     const std::string& permissionName) {
-    logInfo(permissionName + " PermissionDeniedAndDontAskAgain");
+    logDebug(permissionName + " PermissionDeniedAndDontAskAgain");
 }
 
 // ---------------------------------------------------------------- the live preview

@@ -141,7 +141,8 @@ void CentralControl::updateTranslation(const std::vector<Ref<Text>>& labels) {
 void CentralControl::GetMarketplaceInfo() {
     auto installer = engine().services().device->installerPackageName();
     if (!installer || installer->empty()) {
-        logInfo("No installer found.Ignoring...");
+        // The store's own wording; a desktop run has no installer, and its log stays quiet.
+        logDebug("No installer found.Ignoring...");
         return;
     }
     if (*installer == kAmazonInstaller) {
@@ -149,7 +150,7 @@ void CentralControl::GetMarketplaceInfo() {
         return;
     }
     marketplaceInfo = MarketplaceEnum::GOOGLE;
-    logInfo("Unsupported marketplace default Google");
+    logDebug("Unsupported marketplace default Google");
 }
 
 void CentralControl::CheckAnalyticsDependencies() {

@@ -106,6 +106,7 @@ TEST_F(CameraStartTest, PermissionAnswersAreOnlyLoggedByTheirHandlers) {
         Answer answer;
         const char* line;
     };
+    // In the debug log, which a desktop run does not write.
     for (const Case& c : {Case{Answer::Grant, " PermissionCallbacks_PermissionGranted"},
                           Case{Answer::Deny, " PermissionCallbacks_PermissionDenied"},
                           Case{Answer::DenyAndDontAskAgain, " PermissionDeniedAndDontAskAgain"}}) {
@@ -117,10 +118,11 @@ TEST_F(CameraStartTest, PermissionAnswersAreOnlyLoggedByTheirHandlers) {
         open();
         tapObject("HandleCameraYesButton");
         stepSeconds(2.2);
-        EXPECT_EQ(logs().count(std::string(kCamera) + c.line), 1) << c.line;
+        EXPECT_EQ(logs().count("[debug] " + std::string(kCamera) + c.line), 1) << c.line;
         // The storage request hears only a grant.
         const bool granted = c.answer == Answer::Grant;
-        EXPECT_EQ(logs().count(std::string(kStorage) + c.line), granted ? 1 : 0) << c.line;
+        EXPECT_EQ(logs().count("[debug] " + std::string(kStorage) + c.line), granted ? 1 : 0)
+            << c.line;
         EXPECT_EQ(dialogue(2), !granted);
         EXPECT_EQ(previewShown(), granted);
         EXPECT_EQ(placeholderShown(), !granted);

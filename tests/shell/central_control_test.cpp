@@ -119,9 +119,10 @@ TEST_F(CentralTest, MarketplaceComesFromTheInstallerWithItsLogLines) {
         logs().clear();
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         EXPECT_EQ(central().GetAndroidMarketplace(), c.expected);
-        EXPECT_EQ(logs().count("No installer found.Ignoring..."),
+        // The debug log only: a desktop's own log has no store wording.
+        EXPECT_EQ(logs().count("[debug] No installer found.Ignoring..."),
                   std::string(c.line) == "No installer found.Ignoring..." ? 1 : 0);
-        EXPECT_EQ(logs().count("Unsupported marketplace default Google"),
+        EXPECT_EQ(logs().count("[debug] Unsupported marketplace default Google"),
                   std::string(c.line) == "Unsupported marketplace default Google" ? 1 : 0);
         engine().destroy(central().gameObject());
         stepFrames(1);

@@ -131,6 +131,14 @@ bool SdlPlatform::hasWindow() const {
     return impl_->video->hasWindow();
 }
 
+bool SdlPlatform::canDraw() const {
+    return impl_->video->isOpen();
+}
+
+const std::string& SdlPlatform::videoFailure() const {
+    return impl_->video->failure();
+}
+
 std::optional<WindowPlace> SdlPlatform::windowedPlace() const {
     return impl_->video->windowedPlace();
 }

@@ -46,6 +46,11 @@ class SdlPlatform {
     void waitWhileIdle();
     // Whether a window is up: false headless, and when there is no display to open one on.
     bool hasWindow() const;
+    // Whether frames can be drawn at all: false when the window or the renderer (headless, its
+    // picture in memory) could not be made.
+    bool canDraw() const;
+    // Why frames cannot be drawn (logged as an error too); empty when they can.
+    const std::string& videoFailure() const;
     // The window's place out of full screen, to open there next time; nothing without a window.
     std::optional<WindowPlace> windowedPlace() const;
     // The window's close request, as the window manager sends it for the close button.

@@ -78,6 +78,11 @@ bool glCanOnlyBeSoftware() {
 
 }  // namespace
 
+void SdlVideo::fail(std::string why) {
+    logError(why);
+    failure_ = std::move(why);
+}
+
 SdlVideo::SdlVideo(Engine& engine, Options options)
     : engine_(&engine), options_(options), fullscreen_(options.fullscreen) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -90,7 +95,7 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
     videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!videoInit_) {
         if (!options_.headless) {
-            logError(std::string("Cannot start video: ") + SDL_GetError());
+            fail(std::string("Cannot start video: ") + SDL_GetError());
             return;
         }
         logWarning(std::string("No video driver, drawing offscreen only: ") + SDL_GetError());
@@ -98,8 +103,8 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
     IMG_Init(IMG_INIT_PNG);
     if (!options_.headless && videoInit_ && !visibleDriver()) {
         // With no display to reach SDL falls back to drawing nowhere; nobody would see the app.
-        logError(std::string("No display could be reached; the ") + SDL_GetCurrentVideoDriver() +
-                 " video driver shows nothing");
+        fail(std::string("No display could be reached; the ") + SDL_GetCurrentVideoDriver() +
+             " video driver shows nothing");
         return;
     }
 
@@ -118,7 +123,7 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
         window_.reset(
             SDL_CreateWindow(kWindowTitle, place.x, place.y, place.width, place.height, flags));
         if (!window_) {
-            logError(std::string("Cannot open a window: ") + SDL_GetError());
+            fail(std::string("Cannot open a window: ") + SDL_GetError());
             return;
         }
         SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
@@ -145,7 +150,7 @@ SdlVideo::SdlVideo(Engine& engine, Options options)
         }
     }
     if (!renderer_) {
-        logError(std::string("Cannot make a renderer: ") + SDL_GetError());
+        fail(std::string("Cannot make a renderer: ") + SDL_GetError());
         return;
     }
     draw_ = std::make_unique<SdlDraw>(renderer_.get());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -65,6 +66,8 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
 
     // False when the window or its renderer could not be made (logged); then nothing draws.
     bool isOpen() const { return renderer_ != nullptr; }
+    // Why not, as logged: empty while open.
+    const std::string& failure() const { return failure_; }
     // Whether a real window is up (never headless).
     bool hasWindow() const { return window_ != nullptr && renderer_ != nullptr; }
     bool headless() const { return options_.headless; }
@@ -122,6 +125,7 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
     SdlDraw& painter() { return *draw_; }  // only while open
 
   private:
+    void fail(std::string why);
     void refreshOutputSize();
     WindowPlace openingPlace() const;
     // False for the drivers that show nothing (offscreen, dummy) unless SDL_VIDEODRIVER names
@@ -145,6 +149,7 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
     bool fullscreen_ = false;
     bool keyboardGrab_ = false;
     std::optional<WindowPlace> windowed_;
+    std::string failure_;
     // Declared in the order they are made; released in reverse.
     std::unique_ptr<SDL_Window, SdlWindowCloser> window_;
     struct Offscreen;
