@@ -12,8 +12,9 @@ packages=(cmake g++ make pkg-config
           xvfb xauth libgl1-mesa-dri time
           # the install test validates the launcher and the AppStream metadata
           desktop-file-utils appstream
-          # cpack -G DEB reads the package's dependencies with dpkg-shlibdeps
-          dpkg-dev fakeroot)
+          # cpack -G DEB reads the package's dependencies with dpkg-shlibdeps; the package test
+          # runs lintian on it and starts it on the Debian fonts it depends on
+          dpkg-dev fakeroot lintian fonts-quicksand fonts-dejavu-core)
 # The fuzz targets alone need clang with its libFuzzer runtime: `tools/deps.sh fuzz`.
 [ "${1:-}" = fuzz ] && packages=(clang cmake make pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev

@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
 
 share=$work/prefix/share
 desktop-file-validate "$share/applications/$id.desktop"
-appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml"
+appstreamcli validate --pedantic --no-net --explain "$share/metainfo/$id.metainfo.xml"
 grep -q '<content_rating type="oars-1.1">' "$share/metainfo/$id.metainfo.xml"
 for size in 16 24 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x$size/apps/$id.png
@@ -21,6 +21,12 @@ for size in 16 24 32 48 64 128 256; do
 done
 [ -s "$share/icons/hicolor/scalable/apps/$id.svg" ] || { echo "missing scalable icon"; exit 1; }
 [ -s "$share/bindlewick/catalogue.json" ] || { echo "no assets installed"; exit 1; }
+for f in man/man6/bindlewick.6.gz doc/bindlewick/copyright doc/bindlewick/changelog.Debian.gz; do
+    [ -s "$share/$f" ] || { echo "missing $share/$f"; exit 1; }
+done
+# Source builds keep their own fonts.
+[ -f "$share/bindlewick/fonts/Quicksand-Bold.ttf" ] && [ ! -L "$share/bindlewick/fonts/Quicksand-Bold.ttf" ] ||
+    { echo "the install tree lacks its own Quicksand"; exit 1; }
 
 # Elsewhere, and without any hint where the assets are.
 mv "$work/prefix" "$work/copied"
@@ -34,7 +40,7 @@ quit
 SCRIPT
 cd "$work"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$work/copied/bin/bindlewick" --headless --fixed-step --data-dir "$work/data" --script home.txt
+    "$work/copied/games/bindlewick" --headless --fixed-step --data-dir "$work/data" --script home.txt
 grep -q "Assets from $work/copied/share/bindlewick," "$work/data/bindlewick.log" || {
     echo "the copied tree did not use its own assets:"
     grep "Assets from" "$work/data/bindlewick.log"
