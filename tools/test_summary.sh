@@ -9,7 +9,8 @@ passed() {
         tail -1)
     echo "${n:-?}"
 }
-fuzzers=$(grep -c ' ok$' "$5/report.log" 2>/dev/null || true)
+# The rows of fuzz.sh's closing table, below the build's own output.
+fuzzers=$(sed -n '/^target /,$p' "$5/report.log" 2>/dev/null | grep -c ' ok$' || true)
 events=$(sed -n 's/^endurance: \([0-9]*\) events in .*/\1/p' "$3/endurance.log" 2>/dev/null | head -1)
 minutes=$(( ($(date +%s) - start + 30) / 60 ))
 printf 'make test: %s + %s + %s tests passed, %s fuzzers and %s monkey events clean in %s min\n' \
