@@ -40,7 +40,7 @@ test: test-fast test-asan test-tsan test-fuzz test-endurance
 	@tools/test_summary.sh $(TEST_START) $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
 
 test-fast: build
-	@cd $(BUILD) && $(HEADLESS) $(Q) ctest.log ctest --output-on-failure -j$(JOBS)
+	@cd $(BUILD) && $(HEADLESS) $(Q) $(abspath $(BUILD))/ctest.log ctest --output-on-failure -j$(JOBS)
 	@sed -n 's/^100% \(tests passed.*\)/test-fast: \1/p' $(BUILD)/ctest.log
 
 test-asan: deps
@@ -48,7 +48,7 @@ test-asan: deps
 	@$(Q) $(ASAN_BUILD)/build.log cmake --build $(ASAN_BUILD) -j$(JOBS) --target bw_tests bindlewick
 	@cd $(ASAN_BUILD) && $(HEADLESS) \
 	    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    $(Q) ctest.log ctest --output-on-failure -j$(JOBS) -E ContentCheck
+	    $(Q) $(abspath $(ASAN_BUILD))/ctest.log ctest --output-on-failure -j$(JOBS) -E ContentCheck
 	@sed -n 's/^100% \(tests passed.*\)/test-asan: \1/p' $(ASAN_BUILD)/ctest.log
 
 test-tsan: deps
@@ -56,7 +56,7 @@ test-tsan: deps
 	@$(Q) $(TSAN_BUILD)/build.log cmake --build $(TSAN_BUILD) -j$(JOBS) --target bw_engine_tests
 	@cd $(TSAN_BUILD) && $(HEADLESS) \
 	    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-	    $(Q) ctest.log ctest --output-on-failure -j$(JOBS)
+	    $(Q) $(abspath $(TSAN_BUILD))/ctest.log ctest --output-on-failure -j$(JOBS)
 	@sed -n 's/^100% \(tests passed.*\)/test-tsan: \1/p' $(TSAN_BUILD)/ctest.log
 
 # The parsers' libFuzzer targets (clang, ASan + UBSan), each for FUZZ_SECONDS.

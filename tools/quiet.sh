@@ -12,6 +12,8 @@ if [ "${VERBOSE:-0}" = 1 ]; then
     rm -f "$log.rc"
     exit "$code"
 fi
+# One line a step, so that a long build is not mistaken for a stuck one.
+echo "$* (output in $log)"
 "$@" >"$log" 2>&1
 code=$?
 if [ $code -ne 0 ]; then
