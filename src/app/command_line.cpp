@@ -81,7 +81,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         // "--data-dir --headless" is a forgotten folder, not a folder named "--headless".
         auto need = [&](const char* what) -> std::string {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1] == "-h")
                 throw std::invalid_argument(a + " needs " + what);
             return args[++i];
         };

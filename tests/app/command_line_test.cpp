@@ -127,6 +127,7 @@ TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
         {"--data-dir", "--headless"},
         {"--script", "--tour", "shots"},
         {"--lang", "--kiosk"},
+        {"--start-scene", "-h"},
     };
     for (const auto& args : bad) {
         ::testing::internal::CaptureStderr();
