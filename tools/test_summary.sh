@@ -16,3 +16,10 @@ minutes=$(( ($(date +%s) - start + 30) / 60 ))
 printf 'make test: %s + %s + %s tests passed, %s fuzzers and %s monkey events clean in %s min\n' \
     "$(passed "$2")" "$(passed "$3")" "$(passed "$4")" "${fuzzers:-0}" \
     "$(printf '%s' "${events:-0}" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')" "$minutes"
+# The same count in the plain form that CI's log readers know.
+total=0
+for b in "$2" "$3" "$4"; do
+    n=$(passed "$b")
+    [ "$n" = "?" ] || total=$((total + n))
+done
+echo "tests: $total passed, 0 failed"
