@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "music/music_collider.h"
 #include "music/music_control.h"
@@ -78,6 +81,58 @@ TEST_F(PlaybackTest, TheCursorCrossesTheStavesInTurnSoundingEachNoteItReaches) {
     // Free again.
     carry(paletteNote(3), slot(0, 6, 0));
     EXPECT_NE(noteIn(slot(0, 6, 0)), nullptr);
+}
+
+TEST_F(PlaybackTest, EveryPlacedNoteSoundsItsOwnClipAsTheCursorReachesIt) {
+    MusicControl& c = open();
+    struct Placed {
+        int stave, column, slot, kind;
+    };
+    // The first stave's first column too, where the cursor starts.
+    const std::vector<Placed> tune{{0, 0, 2, 0}, {0, 1, 1, 2}, {0, 2, 0, 4}, {0, 5, 2, 6},
+                                   {1, 0, 1, 5}, {1, 4, 0, 1}, {2, 3, 2, 3}, {2, 8, 0, 7}};
+    std::vector<AudioSource*> sources;
+    for (const Placed& p : tune) {
+        carry(paletteNote(p.kind), slot(p.stave, p.column, p.slot));
+        GameObject* note = noteIn(slot(p.stave, p.column, p.slot));
+        ASSERT_NE(note, nullptr) << p.stave << "/" << p.column;
+        sources.push_back(note->getComponent<AudioSource>());
+    }
+
+    // Each note, in the order the cursor meets it: the clip it started and where the cursor was.
+    struct Heard {
+        std::size_t note;
+        std::shared_ptr<AudioClip> clip;
+        int stave;
+        float cursorX;
+    };
+    std::vector<Heard> heard;
+    std::vector<bool> wasPlaying(tune.size(), false);
+    playOrStop();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            for (std::size_t i = 0; i < tune.size(); ++i) {
+                const bool playing = sources[i]->isPlaying();
+                if (playing && !wasPlaying[i])
+                    heard.push_back({i, sources[i]->clip(), staveOfCursor(), cursorX()});
+                wasPlaying[i] = playing;
+            }
+            return !c.isPlaying;
+        },
+        60 * 24));
+
+    ASSERT_EQ(heard.size(), tune.size());
+    for (std::size_t i = 0; i < tune.size(); ++i) {
+        const Placed& p = tune[i];
+        SCOPED_TRACE(::testing::Message() << "stave " << p.stave << " column " << p.column);
+        EXPECT_EQ(heard[i].note, i);
+        EXPECT_EQ(heard[i].clip, c.musicClip[static_cast<std::size_t>(p.kind)]);
+        EXPECT_EQ(heard[i].stave, p.stave);
+        // The leading edge of the cursor's trigger has just reached the note's left edge
+        // (a note under the cursor's start sounds as the cursor first steps).
+        const float noteLeft = column(p.stave, p.column).localPosition().x + 75.0f - 55.0f;
+        EXPECT_NEAR(heard[i].cursorX + 22.0f + 8.0f, std::max(noteLeft, 30.0f), 5.0f);
+    }
 }
 
 TEST_F(PlaybackTest, StoppingMidwayEmptiesTheBarsAndRewindsToTheFirstStave) {

@@ -111,14 +111,14 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view dat
 std::optional<std::filesystem::path> writeNewFileAtomically(
     const std::filesystem::path& folder,
     const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
-    std::string& error) {
+    std::string& error, HardLink hardLink) {
     auto tmp = writeTemporary(folder / nameFor(1), data, error, 0644, std::nullopt);
     if (!tmp) return std::nullopt;
     // link() refuses a name that exists, so two savers can never take the same one.
     constexpr int kMaxAttempts = 10000;
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const std::filesystem::path target = folder / nameFor(attempt);
-        if (::link(tmp->c_str(), target.c_str()) == 0) {
+        if (hardLink(tmp->c_str(), target.c_str()) == 0) {
             ::unlink(tmp->c_str());
             if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY, error)) return std::nullopt;
             return target;

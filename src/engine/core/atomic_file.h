@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,10 @@ namespace bw {
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
                          std::string& error, mode_t newFileMode = 0644);
 
+// How a written file takes its final name without replacing one: link(2) by default. Tests
+// pass one that fails as it does on filesystems without hard links (FAT, some network folders).
+using HardLink = int (*)(const char* existing, const char* newName);
+
 // Writes `data` as a new file in `folder` the same way, under the first name that
 // `nameFor(1)`, `nameFor(2)`, ... offers that no file has yet. An existing file is never
 // replaced, even one that another process makes at the same moment. The written file, or
@@ -24,7 +29,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view dat
 std::optional<std::filesystem::path> writeNewFileAtomically(
     const std::filesystem::path& folder,
     const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
-    std::string& error);
+    std::string& error, HardLink hardLink = &::link);
 
 // A temporary name beside `file` that no other process of ours uses at the same time.
 std::filesystem::path temporarySibling(const std::filesystem::path& file);
