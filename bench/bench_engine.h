@@ -34,7 +34,7 @@ inline BenchEngine makeBenchEngine(const std::filesystem::path& data, SdlVideo::
     engine.assets().setCatalogue(AssetCatalogue::load(findAssetsDir()));
     engine.setPictureDecoder(std::make_shared<SdlPictureDecoder>());
     b.video = &engine.addSubsystem(std::make_unique<SdlVideo>(engine, video));
-    engine.addSubsystem(std::make_unique<EventSystem>());
+    engine.addSubsystem(std::make_unique<EventSystem>(engine));
     engine.addSubsystem(std::make_unique<AudioSystem>(engine, makeSdlAudioBackend()));
     engine.addSubsystem(std::make_unique<Physics2D>(engine));
     return b;

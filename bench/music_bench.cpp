@@ -45,7 +45,7 @@ void BM_MusicFrameFullStavesPlaying(benchmark::State& state) {
     engine.clock().setFixedStep(bw::Clock::kFixedStep);
     engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
     engine.setPictureDecoder(std::make_shared<bw::SdlPictureDecoder>());
-    engine.addSubsystem(std::make_unique<bw::EventSystem>());
+    engine.addSubsystem(std::make_unique<bw::EventSystem>(engine));
     engine.addSubsystem(std::make_unique<bw::AudioSystem>(engine, bw::makeSdlAudioBackend()));
     engine.addSubsystem(std::make_unique<bw::Physics2D>(engine));
     bw::registerMusicScene(engine);

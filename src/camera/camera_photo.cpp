@@ -77,7 +77,7 @@ void CameraControl::setShutterLook(std::size_t look) {
 
 Routine CameraControl::CaptureScreen() {
     const std::string fileName =
-        photoFileName(engine().clock().localNow(), CommonUsed::getLanguage());
+        photoFileName(engine().clock().localNow(), CommonUsed::getLanguage(engine()));
     if (buttonCamera) buttonCamera->setActive(false);
     if (UIPanel) UIPanel->setActive(false);
     co_await endOfFrame();  // this frame is drawn without the controls

@@ -10,7 +10,7 @@
 namespace bw {
 
 void GameMainControl::startVoiceLoad(const GameKind& kind) {
-    voiceLabel_ = kind.voicePrefix + CommonUsed::getLanguage();
+    voiceLabel_ = kind.voicePrefix + CommonUsed::getLanguage(engine());
     // Owned by this controller: a set that lands after the games have gone reads as released
     // and its loader never runs.
     pendingVoices_ = engine().assets().loadClips(

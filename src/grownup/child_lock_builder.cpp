@@ -40,7 +40,7 @@ GameObject& faceLabel(GameObject& button, const char* key, std::vector<Ref<Text>
 
 GameObject& wideButton(GameObject& parent, const char* name, const char* picture, Vec2 at,
                        std::function<void()> onClick) {
-    Engine& engine = parent.engine() ? *parent.engine() : Engine::current();
+    Engine& engine = parent.boundEngine();
     GameObject& button = ui::makeImageButton(parent, name, picture, std::move(onClick),
                                              ui::clickClip(engine, grownup_assets::kClick));
     button.setAnchoredPosition(at);
@@ -107,7 +107,7 @@ ChildLockControl& buildChildLock(GameObject& centralRoot, bool kiosk) {
 }
 
 GameObject& buildChildLockSwitch(GameObject& board, Vec2 at) {
-    Engine& engine = board.engine() ? *board.engine() : Engine::current();
+    Engine& engine = board.boundEngine();
     AssetLoader& assets = engine.assets();
     GameObject& widget =
         ui::makeImage(board, child_lock_names::kSwitch, grownup_assets::kSwitchOff);

@@ -9,15 +9,15 @@
 
 namespace bw {
 
-void registerGrownUp(Engine& /*engine*/, GrownUpOptions options) {
-    addCentralExtension("grownup.gate",
+void registerGrownUp(Engine& engine, GrownUpOptions options) {
+    addCentralExtension(engine, "grownup.gate",
                         [](GameObject& centralRoot) { buildParentGate(centralRoot); });
-    addCentralExtension("grownup.lock", [kiosk = options.kiosk](GameObject& centralRoot) {
+    addCentralExtension(engine, "grownup.lock", [kiosk = options.kiosk](GameObject& centralRoot) {
         buildChildLock(centralRoot, kiosk);
     });
-    addCentralExtension("grownup.linknote",
+    addCentralExtension(engine, "grownup.linknote",
                         [](GameObject& centralRoot) { buildLinkNote(centralRoot); });
-    addHomeExtension("grownup.settings", [](GameObject& canvas, MainControl& home) {
+    addHomeExtension(engine, "grownup.settings", [](GameObject& canvas, MainControl& home) {
         buildSettingsPanel(canvas, home);
     });
 }

@@ -56,7 +56,7 @@ LinkNote& buildLinkNote(GameObject& centralRoot) {
     GameObject& panel = centralRoot.addChild(link_note_names::kPanel);
     ui::fillParent(panel);
     auto& note = panel.addComponent<LinkNote>();
-    Engine& engine = centralRoot.engine() ? *centralRoot.engine() : Engine::current();
+    Engine& engine = centralRoot.boundEngine();
     auto& dim = panel.addComponent<Image>();  // keeps taps off what lies under it
     dim.sprite = engine.assets().picture(kDim);
     dim.color = kDimColor;

@@ -120,7 +120,7 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
 
     if (playParentAudio) {
         if (AudioSource* voice = audioSource.get()) {
-            voice->setClip(CommonUsed::askAdultHelps());
+            voice->setClip(CommonUsed::askAdultHelps(engine()));
             voice->play();
         }
     }
@@ -277,7 +277,7 @@ void ParentAuth::slideOut() {
 
 std::optional<std::string> ParentAuth::GetTranslate(const std::string& _itemName) {
     std::string error;
-    auto table = loadTranslationTable(engine(), CommonUsed::getLanguage(), &error);
+    auto table = loadTranslationTable(engine(), CommonUsed::getLanguage(engine()), &error);
     if (!table) {
         logError(error + ": File not found");
         return std::nullopt;
@@ -291,7 +291,7 @@ std::optional<std::string> ParentAuth::GetTranslate(const std::string& _itemName
 }
 
 void ParentAuth::LoadGrownUpSprite() {
-    std::string key = shell_assets::languageAsset(CommonUsed::getLanguage(),
+    std::string key = shell_assets::languageAsset(CommonUsed::getLanguage(engine()),
                                                   grownup_assets::kGrownUpsTitleSuffix);
     engine().assets().loadPictures(
         key, [this](const AssetLoadHandle& load) { OnInitializeComplete(load); }, this);

@@ -32,7 +32,7 @@ constexpr Vec2 kCloseAt{520.0f, 350.0f};
 }  // namespace
 
 ParentAuth& buildParentGate(GameObject& centralRoot) {
-    Engine& engine = centralRoot.engine() ? *centralRoot.engine() : Engine::current();
+    Engine& engine = centralRoot.boundEngine();
     AssetLoader& assets = engine.assets();
     auto* central = centralRoot.getComponent<CentralControl>();
 

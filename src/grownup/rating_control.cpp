@@ -311,7 +311,7 @@ void RatingHomeTrigger::onIconPulseEnded() {
 // ---------------------------------------------------------------- building
 
 RatingControl& buildRatingPrompts(GameObject& centralRoot) {
-    Engine& engine = centralRoot.engine() ? *centralRoot.engine() : Engine::current();
+    Engine& engine = centralRoot.boundEngine();
     auto& rating = centralRoot.addComponent<RatingControl>();
     auto* central = centralRoot.getComponent<CentralControl>();
     if (!central || !central->askForRatingPanel || !central->askForFeedbackPanel) {
@@ -350,10 +350,10 @@ RatingControl& buildRatingPrompts(GameObject& centralRoot) {
     return rating;
 }
 
-void registerRating(Engine& /*engine*/) {
-    addCentralExtension("grownup.rating",
+void registerRating(Engine& engine) {
+    addCentralExtension(engine, "grownup.rating",
                         [](GameObject& centralRoot) { buildRatingPrompts(centralRoot); });
-    addHomeExtension("grownup.rating", [](GameObject& canvas, MainControl&) {
+    addHomeExtension(engine, "grownup.rating", [](GameObject& canvas, MainControl&) {
         canvas.addComponent<RatingHomeTrigger>();
     });
 }

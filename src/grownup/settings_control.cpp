@@ -66,12 +66,12 @@ void SettingsControl::UpdateDropdownValue() {
     if (!list) return;
     // The language the screen speaks: --lang's for the run until one is chosen here, else the
     // stored one (any value out of range reads as English, as the language code does).
-    list->setValueWithoutNotify(languageIndexOf(CommonUsed::getLanguage()));
+    list->setValueWithoutNotify(languageIndexOf(CommonUsed::getLanguage(engine())));
 }
 
 void SettingsControl::updateLanguage(int index) {
     engine().services().settings->setInt(kLanguageKey, index);
-    CommonUsed::LoadGrownUpClip();
+    CommonUsed::LoadGrownUpClip(engine());
     CentralControl* central = CentralControl::Instance.get();
     if (!central) return;
     central->updateTranslation(translation);

@@ -89,7 +89,7 @@ void switchWords(GameObject& board, const char* offKey, const char* onKey, float
 }  // namespace
 
 SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
-    Engine& engine = canvas.engine() ? *canvas.engine() : Engine::current();
+    Engine& engine = canvas.boundEngine();
     AssetLoader& assets = engine.assets();
     auto click = ui::clickClip(engine, grownup_assets::kClick);
     Ref<MainControl> homeRef(&home);
@@ -154,7 +154,7 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
         ui::makeImage(board, settings_names::kLanguageList, grownup_assets::kDropdown);
     list.setAnchoredPosition(onBoard({kDropdownX, kLanguageRowY}));
     auto& dropdown = list.addComponent<Dropdown>();
-    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(), nullptr);
+    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(engine), nullptr);
     for (auto [key, fallback] : kLanguageOptions) {
         auto it = table ? table->find(key) : TranslationTable::const_iterator{};
         bool found = table && it != table->cend();

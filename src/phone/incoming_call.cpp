@@ -193,7 +193,7 @@ void IncomingCall::showViews(bool ringing) {
 // ---------------------------------------------------------------- building
 
 IncomingCall& buildIncomingCall(GameObject& centralRoot) {
-    Engine& engine = centralRoot.engine() ? *centralRoot.engine() : Engine::current();
+    Engine& engine = centralRoot.boundEngine();
     AssetLoader& assets = engine.assets();
     auto& call = centralRoot.addComponent<IncomingCall>();
     auto* central = centralRoot.getComponent<CentralControl>();
@@ -276,8 +276,8 @@ IncomingCall& buildIncomingCall(GameObject& centralRoot) {
     return call;
 }
 
-void registerIncomingCall(Engine& /*engine*/) {
-    addCentralExtension("phone.incomingCall",
+void registerIncomingCall(Engine& engine) {
+    addCentralExtension(engine, "phone.incomingCall",
                         [](GameObject& centralRoot) { buildIncomingCall(centralRoot); });
 }
 

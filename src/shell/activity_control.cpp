@@ -74,7 +74,7 @@ void returnHomeNow(Engine& engine, const std::string& levelName) {
 }
 
 GameObject& buildHomeButton(GameObject& parent, ActivityControl& activity) {
-    Engine& engine = parent.engine() ? *parent.engine() : Engine::current();
+    Engine& engine = parent.boundEngine();
     GameObject& button = ui::makeImageButton(
         parent, kHomeButtonName, shell_assets::kHomeButton,
         [activity = Ref<ActivityControl>(&activity)] {

@@ -34,7 +34,7 @@ void registerAppScenes(Engine& engine) {
 }
 
 void startApp(Engine& engine, const AppOptions& options) {
-    CommonUsed::setLanguageOverride(options.language);
+    CommonUsed::setLanguageOverride(engine, options.language);
     std::string target = options.startScene;
     if (!engine.hasScene(target) || target == scenes::kSplash) {
         logError("No scene named " + target + " to start with; starting at " + scenes::kMain);

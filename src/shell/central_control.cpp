@@ -19,9 +19,12 @@ namespace {
 constexpr int kOverlaySortingOrder = 100;
 constexpr const char* kAmazonInstaller = "com.amazon.venezia";
 
-std::map<std::string, CentralExtension>& extensions() {
-    static std::map<std::string, CentralExtension> registry;
-    return registry;
+struct CentralExtensions {
+    std::map<std::string, CentralExtension> byName;
+};
+
+std::map<std::string, CentralExtension>& extensions(Engine& engine) {
+    return engine.state<CentralExtensions>().byName;
 }
 
 void fillParent(GameObject& object) {
@@ -125,12 +128,12 @@ void CentralControl::start() {
     playGameCount = 0;
     if (dialPanel) dialPanel->setActive(false);
     isNewUpdate = settings.getString("AppVersion", "") != engine().services().device->appVersion();
-    CommonUsed::LoadGrownUpClip();
+    CommonUsed::LoadGrownUpClip(engine());
 }
 
 void CentralControl::onDestroy() {
     // The instance ends only with the run; its clip must not outlive the audio device.
-    if (Instance.get() == this) CommonUsed::audioClip.reset();
+    if (Instance.get() == this) CommonUsed::audioClip(engine()).reset();
 }
 
 void CentralControl::updateTranslation(const std::vector<Ref<Text>>& labels) {
@@ -191,12 +194,12 @@ void CentralControl::CancelDialPanel() {
 
 // ---------------------------------------------------------------- building
 
-void addCentralExtension(const std::string& name, CentralExtension extension) {
-    extensions()[name] = std::move(extension);
+void addCentralExtension(Engine& engine, const std::string& name, CentralExtension extension) {
+    extensions(engine)[name] = std::move(extension);
 }
 
-void clearCentralExtensions() {
-    extensions().clear();
+void clearCentralExtensions(Engine& engine) {
+    extensions(engine).clear();
 }
 
 GameObject& buildCentralControl(Scene& scene) {
@@ -226,7 +229,7 @@ GameObject& buildCentralControl(Scene& scene) {
     central.askForFeedbackPanel = &addHiddenPanel(root, CentralControl::kFeedbackPanelName);
     central.parentAuthObject = &addHiddenPanel(root, CentralControl::kParentAuthName);
 
-    for (auto& [name, extension] : extensions())
+    for (auto& [name, extension] : extensions(root.boundEngine()))
         if (extension) extension(root);
     return root;
 }

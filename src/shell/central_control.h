@@ -104,8 +104,8 @@ class CentralControl : public ComponentOf<CentralControl>, public IControlParent
 // Later layers add their objects and components to the central hierarchy while it is built
 // (before it wakes). A second registration under the same name replaces the first.
 using CentralExtension = std::function<void(GameObject& centralRoot)>;
-void addCentralExtension(const std::string& name, CentralExtension extension);
-void clearCentralExtensions();
+void addCentralExtension(Engine& engine, const std::string& name, CentralExtension extension);
+void clearCentralExtensions(Engine& engine);
 
 // Builds the central hierarchy as a root of scene: "CentralControl" with "CentralBGM" (music,
 // with "CrossSceneAudio" for clicks), the dial panel's audio, and the hidden panels

@@ -33,11 +33,6 @@ constexpr std::int64_t ticksOf(std::chrono::year y) {
 constexpr std::int64_t kFirstValidTicks = ticksOf(std::chrono::year{1900});
 constexpr std::int64_t kEndValidTicks = ticksOf(std::chrono::year{2200});
 
-SettingsStore* settingsStore() {
-    if (!Engine::hasCurrent()) return nullptr;
-    return Engine::current().services().settings.get();
-}
-
 }  // namespace
 
 std::string storePageLink(MarketplaceEnum marketplace, const std::string& appIdentifier) {
@@ -67,34 +62,37 @@ int languageIndexOf(const std::string& systemLanguage) {
 
 // ---------------------------------------------------------------- CommonUsed
 
-std::string CommonUsed::getLanguage() {
-    SettingsStore* store = settingsStore();
-    if (override_) {
-        if (!store || !store->hasKey(kLanguageKey)) return *override_;
+std::string CommonUsed::getLanguage(Engine& engine) {
+    SettingsStore* store = engine.services().settings.get();
+    const std::optional<std::string>& chosen = override_(engine);
+    if (chosen) {
+        if (!store || !store->hasKey(kLanguageKey)) return *chosen;
         int stored = store->getInt(kLanguageKey, 0);
-        if (!overrideSeenStored_) overrideSeenStored_ = stored;
-        if (*overrideSeenStored_ == stored) return *override_;
+        std::optional<int>& seen = overrideSeenStored_(engine);
+        if (!seen) seen = stored;
+        if (*seen == stored) return *chosen;
     }
     return languageCodeOf(store ? store->getInt(kLanguageKey, 0) : 0);
 }
 
-void CommonUsed::setLanguageOverride(std::optional<std::string> code) {
-    override_ = std::move(code);
-    overrideSeenStored_.reset();
+void CommonUsed::setLanguageOverride(Engine& engine, std::optional<std::string> code) {
+    override_(engine) = std::move(code);
+    overrideSeenStored_(engine).reset();
 }
 
-void CommonUsed::LoadGrownUpClip() {
-    if (!Engine::hasCurrent()) return;
-    std::string key = shell_assets::languageAsset(getLanguage(), shell_assets::kGrownUpClipSuffix);
+void CommonUsed::LoadGrownUpClip(Engine& engine) {
+    std::string key =
+        shell_assets::languageAsset(getLanguage(engine), shell_assets::kGrownUpClipSuffix);
     // Owned by the central controller: a clip landing after it is gone would outlive the
     // audio device.
-    Engine::current().assets().loadClip(key, &CommonUsed::OnInitializeComplete,
-                                        CentralControl::Instance.get());
+    engine.assets().loadClip(
+        key, [&engine](const AssetLoadHandle& load) { OnInitializeComplete(engine, load); },
+        CentralControl::Instance.get());
 }
 
-void CommonUsed::OnInitializeComplete(const AssetLoadHandle& load) {
+void CommonUsed::OnInitializeComplete(Engine& engine, const AssetLoadHandle& load) {
     if (load && load->status() == LoadStatus::Succeeded && !load->clips().empty()) {
-        audioClip = load->clips().front();
+        audioClip(engine) = load->clips().front();
         return;
     }
     logError("Init Async Operation Failed: " + (load ? load->error() : std::string()));
@@ -127,11 +125,6 @@ struct TableCache {
     std::map<std::string, TableRead> tables;
 };
 
-TableCache& tableCache() {
-    static TableCache cache;
-    return cache;
-}
-
 }  // namespace
 
 std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::string& code,
@@ -141,8 +134,8 @@ std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::
         if (error) *error = "No asset catalogue to read " + code + " from";
         return std::nullopt;
     }
-    TableCache& cache = tableCache();
-    const std::string language = CommonUsed::getLanguage();
+    TableCache& cache = engine.state<TableCache>();
+    const std::string language = CommonUsed::getLanguage(engine);
     if (cache.catalogue.lock() != catalogue || cache.language != language) {
         cache.tables.clear();
         cache.catalogue = catalogue;
@@ -157,7 +150,7 @@ std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::
 
 void translateLabels(Engine& engine, const std::vector<Ref<Text>>& labels) {
     std::string error;
-    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(), &error);
+    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(engine), &error);
     if (!table) {
         logError(error + ": File not found");
         return;
@@ -185,7 +178,7 @@ void translateBuiltLabels(GameObject& root) {
     if (!engine) return;
     auto labels = collectLabels(root);
     if (labels.empty()) return;
-    if (CommonUsed::getLanguage() != "en") {
+    if (CommonUsed::getLanguage(*engine) != "en") {
         if (auto english = loadTranslationTable(*engine, "en", nullptr)) {
             for (auto& label : labels) {
                 auto it = english->find(label->gameObject().name());

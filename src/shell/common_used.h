@@ -10,11 +10,11 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 
 namespace bw {
 
-class Engine;
 class GameObject;
 class Text;
 
@@ -31,28 +31,28 @@ std::string languageCodeOf(int languageIndex);
 // The index for a system language code: French 1, German 2, Spanish 3, anything else 0.
 int languageIndexOf(const std::string& systemLanguage);
 
-// Shared language services. Static only.
+// Shared language services. Static only; each engine has its own values.
 class CommonUsed {
   public:
     CommonUsed() = delete;
 
     // The current language's spoken request to fetch a grown-up; empty until loaded.
-    static inline std::shared_ptr<AudioClip> audioClip;
+    static inline PerEngine<std::shared_ptr<AudioClip>> audioClip;
 
     // The current language code, from the "Language" setting unless this run overrides it.
-    static std::string getLanguage();
-    static void LoadGrownUpClip();
-    static void OnInitializeComplete(const AssetLoadHandle& load);
-    static std::shared_ptr<AudioClip> askAdultHelps() { return audioClip; }
+    static std::string getLanguage(Engine& engine);
+    static void LoadGrownUpClip(Engine& engine);
+    static void OnInitializeComplete(Engine& engine, const AssetLoadHandle& load);
+    static std::shared_ptr<AudioClip> askAdultHelps(Engine& engine) { return audioClip(engine); }
 
     // A language for this run only ("--lang"); nothing clears it. It stands until the stored
     // "Language" changes after it was first seen, so choosing a language in the settings
     // still takes effect.
-    static void setLanguageOverride(std::optional<std::string> code);
+    static void setLanguageOverride(Engine& engine, std::optional<std::string> code);
 
   private:
-    static inline std::optional<std::string> override_;
-    static inline std::optional<int> overrideSeenStored_;
+    static inline PerEngine<std::optional<std::string>> override_;
+    static inline PerEngine<std::optional<int>> overrideSeenStored_;
 };
 
 using TranslationTable = std::map<std::string, std::string>;

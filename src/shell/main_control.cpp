@@ -62,9 +62,12 @@ constexpr float kToolsSlide = 700.0f;
 
 constexpr const char* kIntroState = "Intro";
 
-std::map<std::string, HomeExtension>& extensions() {
-    static std::map<std::string, HomeExtension> registry;
-    return registry;
+struct HomeExtensions {
+    std::map<std::string, HomeExtension> byName;
+};
+
+std::map<std::string, HomeExtension>& extensions(Engine& engine) {
+    return engine.state<HomeExtensions>().byName;
 }
 
 // Anchored position of a centre measured from the parent's top left, y down.
@@ -156,7 +159,7 @@ void MainControl::setIntro(bool on) {
 
 void MainControl::LoadFizzletTitle() {
     std::string key =
-        shell_assets::languageAsset(CommonUsed::getLanguage(), shell_assets::kTitleSuffix);
+        shell_assets::languageAsset(CommonUsed::getLanguage(engine()), shell_assets::kTitleSuffix);
     engine().assets().loadPictures(
         key, [this](const AssetLoadHandle& h) { OnInitializeComplete(h); }, this);
 }
@@ -268,12 +271,12 @@ void MainControl::closeSettingPanel() {
 
 // ---------------------------------------------------------------- building
 
-void addHomeExtension(const std::string& name, HomeExtension extension) {
-    extensions()[name] = std::move(extension);
+void addHomeExtension(Engine& engine, const std::string& name, HomeExtension extension) {
+    extensions(engine)[name] = std::move(extension);
 }
 
-void clearHomeExtensions() {
-    extensions().clear();
+void clearHomeExtensions(Engine& engine) {
+    extensions(engine).clear();
 }
 
 std::vector<std::string> homeScenePictures() {
@@ -319,7 +322,7 @@ void buildHomeScene(Scene& scene) {
     titleImage.raycastTarget = false;
     titleImage.preserveAspect = true;
     titleImage.sprite = engine.assets().picture(
-        shell_assets::languageAsset(CommonUsed::getLanguage(), shell_assets::kTitleSuffix));
+        shell_assets::languageAsset(CommonUsed::getLanguage(engine), shell_assets::kTitleSuffix));
     if (titleImage.sprite)
         titleImage.setNativeSize();
     else
@@ -410,7 +413,7 @@ void buildHomeScene(Scene& scene) {
     home.fizzletTitle = &titleImage;
     home.animator = &content;
 
-    for (auto& [name, extension] : extensions())
+    for (auto& [name, extension] : extensions(canvas.boundEngine()))
         if (extension) extension(canvas, home);
     translateBuiltLabels(canvas);
 }

@@ -64,8 +64,8 @@ class MainControl : public ComponentOf<MainControl>, public IControlParent {
 // Later layers add to the home scene while it is built (the settings panel, the rating
 // prompt's trigger). A second registration under the same name replaces the first.
 using HomeExtension = std::function<void(GameObject& canvas, MainControl& home)>;
-void addHomeExtension(const std::string& name, HomeExtension extension);
-void clearHomeExtensions();
+void addHomeExtension(Engine& engine, const std::string& name, HomeExtension extension);
+void clearHomeExtensions(Engine& engine);
 
 // The home scene: a phone with its status bar, the title, nine icons in three rows
 // ("MainPanel"), the dock with the dialer and the messages, and the two tool buttons.

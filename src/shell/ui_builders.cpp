@@ -21,11 +21,6 @@ constexpr float kLabelHeight = 56.0f;
 constexpr float kLabelLines = 1.7f;
 constexpr int kButtonLabelFontSize = 40;
 
-Engine& engineOf(const GameObject& object) {
-    if (Engine* e = object.engine()) return *e;
-    return Engine::current();
-}
-
 }  // namespace
 
 void AspectFit::apply() {
@@ -90,7 +85,7 @@ GameObject& makeImage(GameObject& parent, const std::string& name, const std::st
     GameObject& object = parent.addChild(name);
     object.makeRect();
     auto& image = object.addComponent<Image>();
-    image.sprite = engineOf(parent).assets().picture(picture);
+    image.sprite = parent.boundEngine().assets().picture(picture);
     if (image.sprite)
         image.setNativeSize();
     else
@@ -103,7 +98,7 @@ GameObject& makeFullScreenImage(GameObject& parent, const std::string& name,
     GameObject& object = parent.addChild(name);
     object.makeRect();
     auto& image = object.addComponent<Image>();
-    image.sprite = engineOf(parent).assets().picture(picture);
+    image.sprite = parent.boundEngine().assets().picture(picture);
     image.raycastTarget = false;
     auto& fit = object.addComponent<AspectFit>();
     fit.mode = AspectFit::Mode::Cover;
@@ -129,7 +124,7 @@ GameObject& makeLabel(GameObject& parent, const std::string& key, Vec2 size, int
 GameObject& makeImageButton(GameObject& parent, const std::string& name, const std::string& picture,
                             std::function<void()> onClick, std::shared_ptr<AudioClip> click,
                             const std::string& labelKey) {
-    Engine& engine = engineOf(parent);
+    Engine& engine = parent.boundEngine();
     GameObject& object = makeImage(parent, name, picture);
     auto& button = object.addComponent<Button>();
     button.pressedSprite = pressedFace(engine, picture);
@@ -149,16 +144,13 @@ GameObject& makeImageButton(GameObject& parent, const std::string& name, const s
 }
 
 std::shared_ptr<AudioClip> clickClip(Engine& engine, const std::string& path) {
-    struct Cached {
-        const Engine* engine;
-        std::weak_ptr<AudioClip> clip;
+    struct ClickClips {
+        std::map<std::string, std::weak_ptr<AudioClip>> byPath;
     };
-    static std::map<std::string, Cached> cache;
-    auto& entry = cache[path];
-    if (entry.engine == &engine)
-        if (auto clip = entry.clip.lock()) return clip;
+    std::weak_ptr<AudioClip>& entry = engine.state<ClickClips>().byPath[path];
+    if (auto clip = entry.lock()) return clip;
     auto clip = engine.assets().clip(path);
-    entry = {&engine, clip};
+    entry = clip;
     return clip;
 }
 

@@ -35,14 +35,6 @@ class CallCounter : public ComponentOf<CallCounter>, public IncomingCallHooks {
     void CancelDialPanel() override { ++disarmed; }
 };
 
-// Resets the run's language override however the test ends.
-struct LanguageOverride {
-    explicit LanguageOverride(std::string code) { CommonUsed::setLanguageOverride(code); }
-    ~LanguageOverride() { CommonUsed::setLanguageOverride(std::nullopt); }
-    LanguageOverride(const LanguageOverride&) = delete;
-    LanguageOverride& operator=(const LanguageOverride&) = delete;
-};
-
 class GateTest : public testing::EngineTest {
   protected:
     void SetUp() override {
@@ -144,11 +136,11 @@ TEST_F(GateTest, StartsClosedAndHidden) {
 
 TEST_F(GateTest, OpeningSpeaksShowsThreeDistinctWordsAndSlidesIn61Positions) {
     build();
-    ASSERT_NE(CommonUsed::askAdultHelps(), nullptr);
+    ASSERT_NE(CommonUsed::askAdultHelps(engine()), nullptr);
     open(*first);
     EXPECT_TRUE(gateShown());
     EXPECT_TRUE(gate->locked());
-    EXPECT_EQ(gate->audioSource->clip(), CommonUsed::askAdultHelps());
+    EXPECT_EQ(gate->audioSource->clip(), CommonUsed::askAdultHelps(engine()));
     EXPECT_TRUE(gate->audioSource->isPlaying());
     EXPECT_TRUE(gate->sfxAudioSource->isPlaying());
     EXPECT_EQ(label(), wordsOf(challenge(), kEnglish));
@@ -579,7 +571,7 @@ TEST_F(GateTest, WithoutATableTheWordsAreLeftOutAndTheGateStillWorks) {
     build();
     Image* heading = popUp().child(1)->getComponent<Image>();
     Sprite before = heading->sprite;
-    LanguageOverride missing("xx");
+    CommonUsed::setLanguageOverride(engine(), "xx");
     logs().clear();
     open(*first);
     EXPECT_EQ(label(), ", , ");

@@ -36,7 +36,7 @@ class SettingsPanelTest : public testing::ShellTest {
         device().setInstallerPackageName(std::move(installer));
         device().setAppVersion("1.2.3");
         registerGrownUp(engine());
-        addCentralExtension("test.calls",
+        addCentralExtension(engine(), "test.calls",
                             [](GameObject& root) { root.addComponent<CallCounter>(); });
         AppOptions options;
         options.language = std::move(language);
@@ -297,8 +297,8 @@ TEST_F(SettingsPanelTest, ChoosingGermanChangesEveryLabelAndTheNextPromptsVoice)
     EXPECT_EQ(list.captionText->text, "Deutsch");
 
     settleAssets();
-    ASSERT_NE(CommonUsed::askAdultHelps(), nullptr);
-    EXPECT_NE(CommonUsed::askAdultHelps()->file().string().find("/de/"), std::string::npos);
+    ASSERT_NE(CommonUsed::askAdultHelps(engine()), nullptr);
+    EXPECT_NE(CommonUsed::askAdultHelps(engine())->file().string().find("/de/"), std::string::npos);
     Image& heading = *gate().popUp->child(1)->getComponent<Image>();
     EXPECT_NE(heading.sprite->file().string().find("/de/"), std::string::npos);
 
@@ -306,7 +306,7 @@ TEST_F(SettingsPanelTest, ChoosingGermanChangesEveryLabelAndTheNextPromptsVoice)
     settleAssets();
     EXPECT_NE(home().fizzletTitle->sprite->file().string().find("/de/"), std::string::npos);
     tapObject("GoMoreApps");
-    EXPECT_EQ(gate().audioSource->clip(), CommonUsed::askAdultHelps());
+    EXPECT_EQ(gate().audioSource->clip(), CommonUsed::askAdultHelps(engine()));
     EXPECT_TRUE(gate().audioSource->isPlaying());
     const std::vector<std::string> german = {"Eins",  "Zwei",   "Drei", "Vier", "Fünf",
                                              "Sechs", "Sieben", "Acht", "Neun"};
@@ -328,9 +328,6 @@ TEST_F(SettingsPanelTest, AStoredLanguageIsChosenInTheListWhenThePanelOpens) {
 
 // --lang fr speaks French for the run: the list says so too, and the stored choice stays.
 TEST_F(SettingsPanelTest, TheListShowsTheCommandLinesLanguage) {
-    struct Reset {
-        ~Reset() { CommonUsed::setLanguageOverride(std::nullopt); }
-    } reset;
     settings().setInt("Language", 0);
     boot(std::nullopt, "fr");
     openSettings();

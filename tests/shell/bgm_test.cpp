@@ -117,7 +117,7 @@ TEST_F(BgmTest, SilencingFromTheOpeningStillSwitchesToMainAtItsEnd) {
 }
 
 TEST_F(BgmTest, WithoutTheOpeningClipMainMusicWaitsForTheFirstSwitch) {
-    addCentralExtension("no opening", [](GameObject& root) {
+    addCentralExtension(engine(), "no opening", [](GameObject& root) {
         root.find("CentralBGM")->getComponent<CentralBGMControl>()->splashScreenMusicClip = nullptr;
     });
     startMusic();

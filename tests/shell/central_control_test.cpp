@@ -75,7 +75,7 @@ TEST_F(CentralTest, FirstStartStoresTheSystemLanguageAndLaterStartsKeepIt) {
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
         EXPECT_EQ(settings().getInt("Language", -5), c.stored);
-        EXPECT_EQ(CommonUsed::getLanguage(), c.code);
+        EXPECT_EQ(CommonUsed::getLanguage(engine()), c.code);
         engine().destroy(central().gameObject());
         stepFrames(1);
     }
@@ -90,10 +90,10 @@ TEST_F(CentralTest, FirstStartStoresTheSystemLanguageAndLaterStartsKeepIt) {
 TEST_F(CentralTest, StoredLanguagesOutsideTheTableReadAsEnglish) {
     for (int stored : {7, -1, 4}) {
         settings().setInt("Language", stored);
-        EXPECT_EQ(CommonUsed::getLanguage(), "en") << stored;
+        EXPECT_EQ(CommonUsed::getLanguage(engine()), "en") << stored;
     }
     settings().setString("Language", "de");  // not an int at all
-    EXPECT_EQ(CommonUsed::getLanguage(), "en");
+    EXPECT_EQ(CommonUsed::getLanguage(engine()), "en");
     EXPECT_EQ(languageCodeOf(1), "fr");
     EXPECT_EQ(languageCodeOf(2), "de");
     EXPECT_EQ(languageCodeOf(3), "es");
@@ -235,13 +235,13 @@ TEST_F(CentralTest, GrownUpClipFollowsTheLanguageAndKeepsTheLastOnFailure) {
     settings().setInt("Language", 1);
     bootToHome();
     settleAssets();
-    ASSERT_NE(CommonUsed::askAdultHelps(), nullptr);
-    EXPECT_NE(CommonUsed::askAdultHelps()->file().string().find("/fr/"), std::string::npos);
+    ASSERT_NE(CommonUsed::askAdultHelps(engine()), nullptr);
+    EXPECT_NE(CommonUsed::askAdultHelps(engine())->file().string().find("/fr/"), std::string::npos);
 
     settings().setInt("Language", 2);
-    CommonUsed::LoadGrownUpClip();
+    CommonUsed::LoadGrownUpClip(engine());
     settleAssets();
-    auto german = CommonUsed::askAdultHelps();
+    auto german = CommonUsed::askAdultHelps(engine());
     ASSERT_NE(german, nullptr);
     EXPECT_NE(german->file().string().find("/de/"), std::string::npos);
 
@@ -250,19 +250,19 @@ TEST_F(CentralTest, GrownUpClipFollowsTheLanguageAndKeepsTheLastOnFailure) {
     std::ofstream(empty.path() / "catalogue.json") << R"({"assets": {}})";
     engine().assets().setCatalogue(AssetCatalogue::load(empty.path()));
     logs().clear();
-    CommonUsed::LoadGrownUpClip();
+    CommonUsed::LoadGrownUpClip(engine());
     settleAssets();
-    EXPECT_EQ(CommonUsed::askAdultHelps(), german);
+    EXPECT_EQ(CommonUsed::askAdultHelps(engine()), german);
     EXPECT_EQ(logs().count("Init Async Operation Failed: "), 1);
 }
 
 TEST_F(CentralTest, AGrownUpClipLandingAfterTheControllerIsGoneIsDropped) {
     bootToHome();
     settleAssets();
-    CommonUsed::LoadGrownUpClip();
+    CommonUsed::LoadGrownUpClip(engine());
     engine().destroy(central().gameObject());  // its clean-up lets go of the clip at once
     settleAssets();
-    EXPECT_EQ(CommonUsed::askAdultHelps(), nullptr);
+    EXPECT_EQ(CommonUsed::askAdultHelps(engine()), nullptr);
 }
 
 }  // namespace

@@ -47,12 +47,12 @@ class RecordingHomeActions : public ComponentOf<RecordingHomeActions>, public Ho
 class CentralHooksTest : public testing::ShellTest {
   protected:
     void plugIn() {
-        addCentralExtension("test layers", [this](GameObject& root) {
+        addCentralExtension(engine(), "test layers", [this](GameObject& root) {
             gate = &root.find("ParentAuth")->addComponent<RecordingGate>();
             call = &root.find("DialPanel")->addComponent<RecordingCall>();
             review = &root.addComponent<RecordingReview>();
         });
-        addHomeExtension("test actions", [this](GameObject& canvas, MainControl&) {
+        addHomeExtension(engine(), "test actions", [this](GameObject& canvas, MainControl&) {
             actions = &canvas.addComponent<RecordingHomeActions>();
         });
     }

@@ -9,11 +9,7 @@ namespace bw::testing {
 namespace {
 void resetShellStatics() {
     MainControl::isReadyToMainScene = false;
-    CommonUsed::audioClip.reset();
-    CommonUsed::setLanguageOverride(std::nullopt);
     CentralControl::Instance.reset();
-    clearCentralExtensions();
-    clearHomeExtensions();
 }
 }  // namespace
 

@@ -118,7 +118,7 @@ TEST_F(TranslationTest, AGoneLabelStopsTheFillThere) {
 
 TEST_F(TranslationTest, CentralTranslationFillsItsOwnLabelsAndTellsItsListeners) {
     CountingListener* listener = nullptr;
-    addCentralExtension("test", [&](GameObject& root) {
+    addCentralExtension(engine(), "test", [&](GameObject& root) {
         GameObject& panel = *root.find("AskForRatingPanel");
         auto* t = ui::makeLabel(panel, "RatingYes", {400, 60}, 40).getComponent<Text>();
         root.getComponent<CentralControl>()->translation.emplace_back(t);
@@ -144,20 +144,20 @@ TEST_F(TranslationTest, CentralTranslationFillsItsOwnLabelsAndTellsItsListeners)
 TEST_F(TranslationTest, LanguageOverrideHoldsUntilTheStoredLanguageChanges) {
     settings().setInt("Language", 0);
     launch({"MainScene", "de"});
-    EXPECT_EQ(CommonUsed::getLanguage(), "de");
+    EXPECT_EQ(CommonUsed::getLanguage(engine()), "de");
     EXPECT_EQ(settings().getInt("Language"), 0);  // not stored
     GameObject* label = engine().find("ActivityMusic");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getComponent<Text>()->text, "Musik");
     settings().setInt("Language", 3);  // the settings panel's choice wins
-    EXPECT_EQ(CommonUsed::getLanguage(), "es");
+    EXPECT_EQ(CommonUsed::getLanguage(engine()), "es");
 }
 
 TEST_F(TranslationTest, LanguageOverrideOnAFirstRunStillStoresTheSystemDefault) {
     device().setSystemLanguage("fr");
     launch({"MainScene", "es"});
     EXPECT_EQ(settings().getInt("Language", -1), 1);
-    EXPECT_EQ(CommonUsed::getLanguage(), "es");
+    EXPECT_EQ(CommonUsed::getLanguage(engine()), "es");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ EngineTest::EngineTest() {
     engine_->assets().setCatalogue(AssetCatalogue::load(findAssetsDir()));
     engine_->setScreenSize(1920, 1080);
     engine_->setPictureDecoder(std::make_shared<SdlPictureDecoder>());
-    engine_->addSubsystem(std::make_unique<EventSystem>());
+    engine_->addSubsystem(std::make_unique<EventSystem>(*engine_));
 }
 
 EngineTest::~EngineTest() {

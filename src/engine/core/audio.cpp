@@ -271,7 +271,6 @@ void AudioSource::onDestroy() {
 // ---------------------------------------------------------------- system
 
 namespace {
-AudioSystem* gCurrentAudio = nullptr;
 
 // Music under the assets' music folder is always streamed; anything else by its length.
 ClipMode modeFor(const AssetLoader& loader, const std::filesystem::path& file) {
@@ -296,17 +295,11 @@ AudioSystem::AudioSystem(Engine& engine, std::shared_ptr<AudioBackend> backend)
         [backend = backend_, loader](const std::filesystem::path& file, const std::string& name) {
             return backend->loadClip(file, name, modeFor(*loader, file));
         });
-    gCurrentAudio = this;
 }
 
 AudioSystem::~AudioSystem() {
     mixer_.setOnChange(nullptr);
     engine_.assets().setClipDecoder(nullptr);
-    if (gCurrentAudio == this) gCurrentAudio = nullptr;
-}
-
-AudioSystem* AudioSystem::current() {
-    return gCurrentAudio;
 }
 
 std::shared_ptr<AudioClip> AudioSystem::loadClip(const std::filesystem::path& file,

@@ -189,9 +189,6 @@ class AudioSystem : public Subsystem {
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The most recently created system still alive, or null.
-    static AudioSystem* current();
-
     AudioMixer& mixer() { return mixer_; }
     const AudioMixer& mixer() const { return mixer_; }
     AudioBackend& backend() { return *backend_; }

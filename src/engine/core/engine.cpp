@@ -12,16 +12,11 @@
 
 namespace bw {
 
-namespace {
-Engine* gCurrent = nullptr;
-}
-
 Engine::Engine(std::unique_ptr<Services> services)
     : services_(std::move(services)),
       assets_(std::make_unique<AssetLoader>()),
       tweens_(std::make_unique<TweenManager>()) {
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", *this);
-    gCurrent = this;
 }
 
 Engine::~Engine() {
@@ -35,20 +30,12 @@ Engine::~Engine() {
     for (auto& r : persistent_->roots_)
         r->markDestroyed();
     persistent_.reset();
+    // Before the subsystems: a kept clip or picture must not outlive the device it plays on.
+    states_.clear();
     invokes_.clear();
     tweens_.reset();
     subsystems_.clear();
     assets_.reset();
-    if (gCurrent == this) gCurrent = nullptr;
-}
-
-Engine& Engine::current() {
-    if (!gCurrent) [[unlikely]]
-        throw MissingReferenceError("No engine is running");
-    return *gCurrent;
-}
-bool Engine::hasCurrent() {
-    return gCurrent != nullptr;
 }
 
 void Engine::setScreenSize(int widthPixels, int heightPixels) {
@@ -376,7 +363,6 @@ void Engine::runRoutines(WaitKind phase) {
 // ---------------------------------------------------------------- the frame
 
 void Engine::step(double realSeconds) {
-    gCurrent = this;
     inFrame_ = true;
     clock_.beginFrame(realSeconds);
     // With a fixed step every load lands on the frame after it was asked for, so a run

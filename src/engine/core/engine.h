@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/imaging.h"
@@ -45,10 +45,6 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
-    // The engine last made or stepped; throws MissingReferenceError when none is running.
-    static Engine& current();
-    static bool hasCurrent();
-
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Random& random() { return random_; }
@@ -64,6 +60,20 @@ class Engine {
     Vec2 canvasSize() const { return screen_ / scale_; }
     Vec2 screenToWorld(Vec2 screenPixelsTopLeft) const;
     Vec2 worldToScreen(Vec2 world) const;
+
+    // What the layers above keep once per engine (registries, values their scenes share),
+    // made on first use and gone with the engine's objects: another engine has its own.
+    template <class T>
+    T& state() {
+        return state<T>(&kStateKey<T>, T{});
+    }
+    // The same, one value per key (a PerEngine's address), first set to initial.
+    template <class T>
+    T& state(const void* key, const T& initial) {
+        std::shared_ptr<void>& slot = states_[key];
+        if (!slot) slot = std::make_shared<T>(initial);
+        return *static_cast<T*>(slot.get());
+    }
 
     // Subsystems, looked up by type.
     template <class T>
@@ -164,6 +174,9 @@ class Engine {
     std::unique_ptr<AssetLoader> assets_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    template <class T>
+    static constexpr char kStateKey = 0;  // its address keys state<T>()
+    std::map<const void*, std::shared_ptr<void>> states_;
     std::shared_ptr<PictureDecoder> decoder_;
     Clock clock_;
     Random random_;
@@ -186,6 +199,20 @@ class Engine {
     bool tearingDown_ = false;
     bool quit_ = false;
     ReportedFaults faults_;  // of subsystems, completions and tweens
+};
+
+// A value that lives for a run and that each engine has its own copy of: `value(engine)`.
+template <class T>
+class PerEngine {
+  public:
+    PerEngine() = default;
+    explicit PerEngine(T initial) : initial_(std::move(initial)) {}
+    PerEngine(const PerEngine&) = delete;
+    PerEngine& operator=(const PerEngine&) = delete;
+    T& operator()(Engine& engine) const { return engine.state<T>(this, initial_); }
+
+  private:
+    T initial_{};
 };
 
 }  // namespace bw

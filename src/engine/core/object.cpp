@@ -23,6 +23,12 @@ Engine& Component::engine() const {
     return *e;
 }
 
+Engine& GameObject::boundEngine() const {
+    if (!engine_) [[unlikely]]
+        throw MissingReferenceError(path() + " has no engine: it is in no scene");
+    return *engine_;
+}
+
 void Component::throwDetached() const {
     throw MissingReferenceError(typeName(typeid(*this)) + " is on no object");
 }
@@ -102,6 +108,7 @@ RoutineId Component::startRoutine(Routine routine) {
     Engine& e = *owner_->engine_;
     RoutineId id = e.nextRoutineId();
     routine.setId(id);
+    routine.promise().clock = &e.clock();
     routines_.push_back(std::move(routine));
     resume(id, e.clock().frameCount(),
            WaitKind::None);  // runs up to its first wait, as a call would

@@ -258,6 +258,8 @@ class GameObject {
     bool destroyPending() const { return destroyPending_; }
     bool persistent() const;
     Engine* engine() const { return engine_; }
+    // The engine of the scene the object is in; throws MissingReferenceError while in none.
+    Engine& boundEngine() const;
 
   private:
     friend class Component;

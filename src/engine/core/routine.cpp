@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace bw {
 
@@ -14,7 +14,8 @@ void Routine::promise_type::unhandled_exception() {
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = WaitKind::Seconds;
-    p.untilTime = Engine::current().clock().time() + static_cast<double>(seconds);
+    // Only started routines run, and starting one hands it its engine's clock.
+    p.untilTime = p.clock->time() + static_cast<double>(seconds);
 }
 
 void WaitNextFrame::await_suspend(Routine::Handle h) const {

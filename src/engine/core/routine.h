@@ -8,6 +8,8 @@
 
 namespace bw {
 
+class Clock;
+
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until };
 
 using RoutineId = std::uint64_t;
@@ -18,6 +20,7 @@ using RoutineId = std::uint64_t;
 class Routine {
   public:
     struct promise_type {
+        const Clock* clock = nullptr;  // of the engine that runs it, set as it starts
         WaitKind wait = WaitKind::None;
         double untilTime = 0.0;
         long afterFrame = 0;
@@ -80,7 +83,7 @@ class Routine {
     bool running_ = false;
 };
 
-// Awaitables. They read the engine's clock when they suspend.
+// Awaitables. They read their engine's clock when they suspend.
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }

@@ -71,7 +71,7 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
     video.drawEveryFrame = !options.noRender;
     impl_->video = &engine.addSubsystem(std::make_unique<SdlVideo>(engine, video));
     // Input before audio and physics: pointers are handled first in every frame.
-    engine.addSubsystem(std::make_unique<EventSystem>());
+    engine.addSubsystem(std::make_unique<EventSystem>(engine));
     SdlAudioOptions audio;
     audio.openInBackground = !options.headless;  // a window's first frame need not wait for it
     engine.addSubsystem(std::make_unique<AudioSystem>(engine, makeSdlAudioBackend(audio)));

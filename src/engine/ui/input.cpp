@@ -63,11 +63,6 @@ Vec2 canvasToScreen(const Engine& engine, Vec2 canvas) {
     return engine.worldToScreen(canvas);
 }
 
-Engine* EventSystem::engine() const {
-    if (engine_) return engine_;
-    return Engine::hasCurrent() ? &Engine::current() : nullptr;
-}
-
 void EventSystem::pointerDown(int id, Vec2 screenPos) {
     queue_.push_back({Kind::Down, id, screenPos});
 }
@@ -96,12 +91,10 @@ int EventSystem::pointersDown() const {
 }
 
 GameObject* EventSystem::raycast(Vec2 screenPos) const {
-    Engine* e = engine();
-    if (!e) return nullptr;
-    const Vec2 world = e->screenToWorld(screenPos);
+    const Vec2 world = engine_.screenToWorld(screenPos);
     GameObject* hit = nullptr;
     // Drawing order: whatever is hit last lies on top.
-    walkLayout(*e, [&](GameObject& o, const LayoutInfo& info) {
+    walkLayout(engine_, [&](GameObject& o, const LayoutInfo& info) {
         if (o.destroyPending()) return false;
         const Affine& m = info.world;
         if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed to nothing
@@ -122,8 +115,7 @@ GameObject* EventSystem::raycast(Vec2 screenPos) const {
     return hit;
 }
 
-void EventSystem::beginFrame(Engine& engine) {
-    engine_ = &engine;
+void EventSystem::beginFrame(Engine&) {
     auto reports = std::move(queue_);
     queue_.clear();
     bool primaryPressed = false;
@@ -266,8 +258,7 @@ void EventSystem::move(Pointer& p, Vec2 at) {
     if (!p.down || !p.drag) return;
 
     if (!p.dragging) {
-        Engine* e = engine();
-        float threshold = kDragThreshold * (e ? e->scaleFactor() : 1.0f);
+        float threshold = kDragThreshold * engine_.scaleFactor();
         if ((at - p.pressPosition).length() < threshold) return;
         p.dragging = true;
         event.dragging = true;

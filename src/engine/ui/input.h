@@ -84,8 +84,7 @@ class EventSystem : public Subsystem {
     // Movement in reference pixels (scaled with the canvas) before a press becomes a drag.
     static constexpr float kDragThreshold = 10.0f;
 
-    // Without an engine the one being stepped is used.
-    explicit EventSystem(Engine* engine = nullptr) : engine_(engine) {}
+    explicit EventSystem(Engine& engine) : engine_(engine) {}
 
     void pointerDown(int id, Vec2 screenPos);
     void pointerMove(int id, Vec2 screenPos);
@@ -128,7 +127,6 @@ class EventSystem : public Subsystem {
         std::vector<Ref<GameObject>> hovered;  // the hit object and its parents
     };
 
-    Engine* engine() const;
     void handle(const Report& r);
     void press(Pointer& p, Vec2 at);
     void move(Pointer& p, Vec2 at);
@@ -138,7 +136,7 @@ class EventSystem : public Subsystem {
     Pointer* findPointer(int id);
     PointerEvent eventFor(const Pointer& p, Vec2 previous, GameObject* hit) const;
 
-    Engine* engine_ = nullptr;
+    Engine& engine_;
     std::vector<Report> queue_;
     std::vector<Pointer> pointers_;
     int primaryId_ = -1000;

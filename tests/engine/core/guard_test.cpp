@@ -392,8 +392,6 @@ TEST(DetachedTest, AComponentOnNoObjectAndAnEngineNotRunningThrowInsteadOfCrashi
     }
     EXPECT_THROW(outside.addChild(std::unique_ptr<GameObject>()), MissingReferenceError);
     EXPECT_EQ(outside.childCount(), 0);
-    EXPECT_FALSE(Engine::hasCurrent());
-    EXPECT_THROW(Engine::current(), MissingReferenceError);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/services.h"
 #include "engine/core/tween.h"
+#include "engine/fakes/fake_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "support/engine_fixture.h"
@@ -185,6 +187,20 @@ TEST_F(ObjectTest, RoutineWaitsSecondsFrameAndEndOfFrame) {
     stepFrames(1);  // next frame, then end of the same frame
     EXPECT_EQ(r->steps.size(), 4u);
     EXPECT_FALSE(r->hasRoutines());
+}
+
+TEST_F(ObjectTest, ARoutineWaitsOnItsOwnEnginesClock) {
+    // Another engine, made later and far ahead in time, has no say over this one's routines.
+    testing::TempDir otherData;
+    Engine other(std::make_unique<Services>(makeFakeServices(otherData.path())));
+    other.clock().setFixedStep(Clock::kFixedStep);
+    other.stepFrames(600);
+    RoutineProbe* r = nullptr;
+    openScene("S", [&](Scene& s) { r = &s.createObject("A").addComponent<RoutineProbe>(); });
+    other.stepFrames(1);
+    r->startRoutine(r->waits(0.5f));
+    stepSeconds(0.6);
+    EXPECT_EQ(r->steps.size(), 4u);
 }
 
 TEST_F(ObjectTest, DeactivatingAnObjectStopsItsRoutines) {
