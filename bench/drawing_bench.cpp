@@ -85,27 +85,25 @@ struct Bench {
 
 void BM_PaintedFrame(benchmark::State& state) {
     Bench b;
-    bw::Drawable::Pen_Width = static_cast<int>(state.range(0));
+    bw::Drawable::Pen_Width(*b.engine) = static_cast<int>(state.range(0));
     b.canvas->PenBrush(b.nextPoint());
     for (auto _ : state) {
         b.canvas->PenBrush(b.nextPoint());
         b.upload();
     }
-    bw::Drawable::resetStatics();
 }
 BENCHMARK(BM_PaintedFrame)->Arg(3)->Arg(14)->Unit(benchmark::kMicrosecond);
 
 // The frame as it was before only the changed part went up.
 void BM_PaintedFrameWholeUpload(benchmark::State& state) {
     Bench b;
-    bw::Drawable::Pen_Width = static_cast<int>(state.range(0));
+    bw::Drawable::Pen_Width(*b.engine) = static_cast<int>(state.range(0));
     b.canvas->PenBrush(b.nextPoint());
     for (auto _ : state) {
         b.canvas->PenBrush(b.nextPoint());
         b.canvas->drawable_sprite->apply();
         b.upload();
     }
-    bw::Drawable::resetStatics();
 }
 BENCHMARK(BM_PaintedFrameWholeUpload)->Arg(3)->Arg(14)->Unit(benchmark::kMicrosecond);
 

@@ -88,7 +88,7 @@ void CameraControl::start() {
 }
 
 void CameraControl::translateScene() {
-    if (CentralControl* central = CentralControl::Instance.get())
+    if (CentralControl* central = CentralControl::Instance(engine()).get())
         central->updateTranslation(translation);  // also reloads the gate's heading
     else
         translateLabels(engine(), translation);
@@ -189,7 +189,7 @@ void CameraControl::HandleCameraNoButton() {
 }
 
 void CameraControl::HandleSettingYesButton() {
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     ParentGate* gate = central ? central->ParentAuth() : nullptr;
     if (gate && gate->isShut()) {  // the offer stays; its yes says "not now"
         if (GameObject* offer = askPermissionPanel2.get())

@@ -15,10 +15,6 @@
 
 namespace bw {
 
-Color Drawable::Pen_Colour = Drawable::kDefaultPenColour;
-int Drawable::Pen_Width = Drawable::kDefaultPenWidth;
-Ref<Drawable> Drawable::drawable;
-
 namespace {
 
 constexpr const char* kChangeColor = "ChangeColor";
@@ -71,18 +67,12 @@ void Drawable::remapReferences(const CloneMap& map) {
     forEachReference([&map](auto& ref) { ref = map.remap(ref); });
 }
 
-void Drawable::resetStatics() {
-    Pen_Colour = kDefaultPenColour;
-    Pen_Width = kDefaultPenWidth;
-    drawable.reset();
-}
-
 PixelBuffer* Drawable::drawable_texture() const {
     return drawable_sprite && drawable_sprite->hasPixels() ? &drawable_sprite->pixels() : nullptr;
 }
 
 void Drawable::awake() {
-    drawable = this;
+    drawable(engine()) = this;
     SetPenBrush();
     auto* image = gameObject().getComponent<Image>();
     drawable_sprite = image ? image->sprite : nullptr;
@@ -115,7 +105,7 @@ void Drawable::useColourListOrBuiltIn() {
 void Drawable::update() {
     auto* events = engine().subsystem<EventSystem>();
     const bool held = events && events->primaryDown();
-    if (DrawingSettings::isCursorOverUI) {
+    if (DrawingSettings::isCursorOverUI(engine())) {
         quietOverPanel(held);
         return;
     }
@@ -132,7 +122,7 @@ void Drawable::update() {
             if (current_brush) (this->*current_brush)(w);
             // The eraser leaves the held state of the frame before the press, so leaving the
             // canvas ends its stroke for good.
-            if (!DrawingSettings::isPen) return;
+            if (!DrawingSettings::isPen(engine())) return;
             ChangeColor();
         } else {
             previous_drag_position = {};
@@ -170,9 +160,9 @@ void Drawable::PenBrush(Vec2 world_point) {
     marked_ = {};
     const float x = previous_drag_position.x, y = previous_drag_position.y;
     if (x * x + y * y < 1e-10f)
-        MarkPixelsToColour(p, Pen_Width, Pen_Colour);
+        MarkPixelsToColour(p, Pen_Width(engine()), Pen_Colour(engine()));
     else
-        ColourBetween(previous_drag_position, p, Pen_Width, Pen_Colour);
+        ColourBetween(previous_drag_position, p, Pen_Width(engine()), Pen_Colour(engine()));
     ApplyMarkedPixelChanges();
     previous_drag_position = p;
 }
@@ -265,7 +255,7 @@ void Drawable::ChangeColor() {
     if (currentPenColorIndex < 0 || currentPenColorIndex + 1 > last) currentPenColorIndex = 0;
     const Color a = colorList[static_cast<std::size_t>(currentPenColorIndex)];
     const Color b = colorList[static_cast<std::size_t>(currentPenColorIndex + 1)];
-    Pen_Colour = lerp(a, b, pingPong(animationCount, 1.0f));
+    Pen_Colour(engine()) = lerp(a, b, pingPong(animationCount, 1.0f));
     animationCount += speed / 60.0f;
     if (animationCount > 1.0f) {
         ++currentPenColorIndex;

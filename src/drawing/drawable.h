@@ -6,6 +6,7 @@
 
 #include "engine/core/audio.h"
 #include "engine/core/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/picture.h"
@@ -39,14 +40,15 @@ class Drawable : public ComponentOf<Drawable> {
     int currentPenColorIndex = 0;
     float animationCount = 0.0f;
     float speed = kDefaultSpeed;
-    static Color Pen_Colour;
-    static int Pen_Width;  // half-width: a stamp is 2 Pen_Width + 1 pixels square
+    static inline PerEngine<Color> Pen_Colour{kDefaultPenColour};
+    // Half-width: a stamp is 2 Pen_Width + 1 pixels square.
+    static inline PerEngine<int> Pen_Width{kDefaultPenWidth};
     Brush_Function current_brush = nullptr;
     int Drawing_Layers = 0;  // layer mask of the paintable bodies
     bool Reset_Canvas_On_Play = true;
     Color Reset_Colour = kClear;
     // The canvas made last; empty once it is gone.
-    static Ref<Drawable> drawable;
+    static inline PerEngine<Ref<Drawable>> drawable;
     Sprite drawable_sprite;
     Vec2 previous_drag_position;                    // (0, 0): no stroke running
     std::vector<std::uint8_t> clean_colours_array;  // RGBA, every pixel Reset_Colour
@@ -75,9 +77,6 @@ class Drawable : public ComponentOf<Drawable> {
     PixelBuffer* drawable_texture() const;
     // The painting as it shows over paper of the same size (any other paper counts as white).
     PixelBuffer paintingOver(const PixelBuffer& paper) const;
-
-    // The class's values as at launch, for tests.
-    static void resetStatics();
 
   private:
     template <class Visit>

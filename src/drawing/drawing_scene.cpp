@@ -114,12 +114,13 @@ GameObject& buildPlayer(GameObject& screen, Engine& engine, Drawable& canvas,
                         const DrawingSettings& settings) {
     GameObject& player = ui::makePanel(screen, "Player", kToolSize);
     ui::placeAt(player, ui::kBottomLeft, ui::kBottomLeft, kPaperCentre);
-    imageOn(player, engine.assets().picture(DrawingSettings::isPen ? kPenPicture : kEraserPicture));
+    imageOn(player,
+            engine.assets().picture(DrawingSettings::isPen(engine) ? kPenPicture : kEraserPicture));
     auto& audio = player.addComponent<AudioSource>();
     audio.loop = true;
     audio.setClip(settings.drawingClips.empty()
                       ? nullptr
-                      : settings.drawingClips[DrawingSettings::isPen ? 0 : 1]);
+                      : settings.drawingClips[DrawingSettings::isPen(engine) ? 0 : 1]);
     canvas.player = &player;
     canvas.playerAudio = &audio;
     return player;

@@ -13,21 +13,13 @@
 
 namespace bw {
 
-bool DrawingSettings::isCursorOverUI = false;
-bool DrawingSettings::isPen = true;
-
-void DrawingSettings::resetStatics() {
-    isCursorOverUI = false;
-    isPen = true;
-}
-
 void DrawingSettings::remapReferences(const CloneMap& map) {
     ActivityControlOf::remapReferences(map);
     forEachReference([&map](auto& ref) { ref = map.remap(ref); });
 }
 
 Drawable* DrawingSettings::canvas(const char* operation) const {
-    Drawable* d = Drawable::drawable.get();
+    Drawable* d = Drawable::drawable(engine()).get();
     if (!d) logWarning(std::string("DrawingSettings: no canvas for ") + operation);
     return d;
 }
@@ -39,7 +31,7 @@ std::shared_ptr<AudioClip> DrawingSettings::toolClip(bool pen) const {
 
 void DrawingSettings::awake() {
     // Left set by a visit that ended over the panel, it would keep this canvas dead.
-    isCursorOverUI = false;
+    isCursorOverUI(engine()) = false;
 }
 
 void DrawingSettings::onDisable() {
@@ -53,9 +45,9 @@ void DrawingSettings::start() {
     // The tool in use survives the visit, so the sound and size are that tool's.
     if (bgmAudioClips) {
         insertSceneClip(bgmAudioClips);
-        if (d) d->SetPlayerAudio(toolClip(isPen));
+        if (d) d->SetPlayerAudio(toolClip(isPen(engine())));
     }
-    if (d) d->UpdateToolSize(static_cast<float>(Drawable::Pen_Width));
+    if (d) d->UpdateToolSize(static_cast<float>(Drawable::Pen_Width(engine())));
     showChoices();
 }
 
@@ -66,23 +58,23 @@ void DrawingSettings::showChoices() {
             if (face) image->sprite = std::move(face);
         }
     };
-    show(penLook, isPen);
-    show(eraserLook, !isPen);
+    show(penLook, isPen(engine()));
+    show(eraserLook, !isPen(engine()));
     for (std::size_t i = 0; i < widthLooks.size(); ++i)
-        show(widthLooks[i], Drawable::Pen_Width == kPanelWidths[i]);
+        show(widthLooks[i], Drawable::Pen_Width(engine()) == kPanelWidths[i]);
 }
 
 // ------------------------------------------------------------------ colour and width
 
 void DrawingSettings::SetMarkerColour(Color new_color) {
-    Drawable::Pen_Colour = new_color;
+    Drawable::Pen_Colour(engine()) = new_color;
 }
 
 void DrawingSettings::SetMarkerWidth(int new_width) {
     const auto [smallest, largest] = std::minmax_element(kPanelWidths.begin(), kPanelWidths.end());
-    Drawable::Pen_Width = std::clamp(new_width, *smallest, *largest);
+    Drawable::Pen_Width(engine()) = std::clamp(new_width, *smallest, *largest);
     if (Drawable* d = canvas("SetMarkerWidth"))
-        d->UpdateToolSize(static_cast<float>(Drawable::Pen_Width));
+        d->UpdateToolSize(static_cast<float>(Drawable::Pen_Width(engine())));
     showChoices();
 }
 
@@ -97,7 +89,7 @@ void DrawingSettings::SetMarkerWidth(float new_width) {
 
 void DrawingSettings::SetTransparency(float amount) {
     Transparency = amount;
-    Drawable::Pen_Colour.a = amount;
+    Drawable::Pen_Colour(engine()).a = amount;
 }
 
 void DrawingSettings::SetMarkerRed() {
@@ -118,7 +110,7 @@ void DrawingSettings::SetMarkerBlue() {
 // ------------------------------------------------------------------ tools
 
 void DrawingSettings::SetPen(Sprite penSprite) {
-    isPen = true;
+    isPen(engine()) = true;
     if (Drawable* d = canvas("SetPen")) {
         d->SetPlayerSprite(std::move(penSprite));
         d->SetPlayerAudio(toolClip(true));
@@ -127,7 +119,7 @@ void DrawingSettings::SetPen(Sprite penSprite) {
 }
 
 void DrawingSettings::SetEraser(Sprite eraserSprite) {
-    isPen = false;
+    isPen(engine()) = false;
     if (Drawable* d = canvas("SetEraser")) {
         d->SetPlayerSprite(std::move(eraserSprite));
         d->SetPlayerAudio(toolClip(false));
@@ -142,11 +134,11 @@ void DrawingSettings::PartialSetEraser() {
 }
 
 void DrawingSettings::CursorOverUI() {
-    isCursorOverUI = true;
+    isCursorOverUI(engine()) = true;
 }
 
 void DrawingSettings::ResetCursor() {
-    isCursorOverUI = false;
+    isCursorOverUI(engine()) = false;
 }
 
 void DrawingSettings::ResetCanvas() {

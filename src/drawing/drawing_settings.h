@@ -9,6 +9,7 @@
 
 #include "engine/core/audio.h"
 #include "engine/core/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
@@ -24,7 +25,7 @@ class Drawable;
 // The tool panel beside the canvas: pen or eraser, colours, widths, transparency, clearing,
 // saving the painting and the way home. It sits on the panel, so the pointer entering and
 // leaving the panel switches the canvas off and on. It works on the canvas made last
-// (Drawable::drawable).
+// (Drawable::drawable(engine())).
 class DrawingSettings : public ActivityControlOf<DrawingSettings>,
                         public PointerEnterHandler,
                         public PointerExitHandler {
@@ -48,8 +49,8 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
 
     std::shared_ptr<AudioClip> bgmAudioClips;
     std::vector<std::shared_ptr<AudioClip>> drawingClips;  // [0] the pen's, [1] the eraser's
-    static bool isCursorOverUI;
-    static bool isPen;
+    static inline PerEngine<bool> isCursorOverUI{false};
+    static inline PerEngine<bool> isPen{true};
     float Transparency = 1.0f;
 
     // The panel's looks and the save's paper, flash and sound.
@@ -87,9 +88,6 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
     // home is still written.
     void SaveDrawing();
     bool saving() const { return saving_; }
-
-    // The class's values as at launch, for tests.
-    static void resetStatics();
 
   private:
     template <class Visit>

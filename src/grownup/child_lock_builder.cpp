@@ -132,10 +132,11 @@ GameObject& buildQuitButton(GameObject& board, Vec2 at, std::vector<Ref<Text>>& 
         wideButton(board, child_lock_names::kQuit, grownup_assets::kQuitButton, at, nullptr);
     quit.getComponent<Button>()->addListener([button = Ref<GameObject>(&quit)] {
         if (!button) return;
-        if (ChildLockControl* lock = ChildLockControl::find())
+        Engine& engine = button->boundEngine();
+        if (ChildLockControl* lock = ChildLockControl::find(engine))
             lock->quitApp();
-        else if (Engine* engine = button->engine())
-            engine->requestQuit();
+        else
+            engine.requestQuit();
     });
     faceLabel(quit, "QuitButton", labels);
     return quit;

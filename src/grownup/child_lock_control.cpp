@@ -42,8 +42,8 @@ void ChildLockControl::apply() {
     window->setKeyboardGrab(on_);
 }
 
-ChildLockControl* ChildLockControl::find() {
-    CentralControl* central = CentralControl::Instance.get();
+ChildLockControl* ChildLockControl::find(Engine& engine) {
+    CentralControl* central = CentralControl::Instance(engine).get();
     if (!central) return nullptr;
     GameObject& root = central->gameObject();
     for (auto& child : root.children())
@@ -52,7 +52,7 @@ ChildLockControl* ChildLockControl::find() {
 }
 
 ParentAuth* ChildLockControl::gate() const {
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     return central ? dynamic_cast<ParentAuth*>(central->ParentAuth()) : nullptr;
 }
 
@@ -78,7 +78,8 @@ bool ChildLockControl::onWindowRequest(WindowRequest request) {
         return true;
     }
     logInfo(std::string("Child lock: the ") + toString(request) + " request waits for a grown-up");
-    if (CentralControl* central = CentralControl::Instance.get()) central->CancelDialPanel();
+    if (CentralControl* central = CentralControl::Instance(engine()).get())
+        central->CancelDialPanel();
     auth->readyAuth(static_cast<IControlParent&>(*this), true);
     return true;
 }
@@ -115,7 +116,8 @@ void ChildLockControl::leaveFullScreen() {
 void ChildLockControl::closeExitPanel() {
     if (GameObject* panel = exitPanel.get()) panel->setActive(false);
     // The pretend call was held back while the grown-up was here.
-    if (CentralControl* central = CentralControl::Instance.get()) central->OpenDialPanel();
+    if (CentralControl* central = CentralControl::Instance(engine()).get())
+        central->OpenDialPanel();
 }
 
 // ---------------------------------------------------------------- the settings switch
@@ -125,7 +127,7 @@ void ChildLockSwitch::awake() {
         widget->addValueChangedListener([self = Ref<ChildLockSwitch>(this)](bool on) {
             if (self) self->ChildLockToggle(on);
         });
-    ChildLockControl* lock = ChildLockControl::find();
+    ChildLockControl* lock = ChildLockControl::find(engine());
     showState(lock && lock->isOn());
 }
 
@@ -136,7 +138,7 @@ void ChildLockSwitch::remapReferences(const CloneMap& map) {
 }
 
 void ChildLockSwitch::ChildLockToggle(bool on) {
-    ChildLockControl* lock = ChildLockControl::find();
+    ChildLockControl* lock = ChildLockControl::find(engine());
     if (lock)
         lock->setOn(on);
     else

@@ -59,7 +59,7 @@ class ChildLockControl : public ComponentOf<ChildLockControl>,
     void closeExitPanel();
 
     // The one of the running app (on the central controller's object), if any.
-    static ChildLockControl* find();
+    static ChildLockControl* find(Engine& engine);
 
   private:
     void apply();

@@ -25,8 +25,8 @@ constexpr int kAddressFontSize = 36;
 constexpr Color kAddressColor{0.09f, 0.45f, 0.42f, 1.0f};
 constexpr Vec2 kCloseAt{555.0f, 195.0f};
 
-LinkNote* findNote() {
-    CentralControl* central = CentralControl::Instance.get();
+LinkNote* findNote(Engine& engine) {
+    CentralControl* central = CentralControl::Instance(engine).get();
     GameObject* panel = central ? central->gameObject().find(link_note_names::kPanel) : nullptr;
     return panel ? panel->getComponent<LinkNote>() : nullptr;
 }
@@ -45,7 +45,7 @@ void LinkNote::close() {
 
 bool openGrownUpLink(Engine& engine, const std::string& url) {
     if (engine.services().urls->openUrl(url)) return true;
-    LinkNote* note = findNote();
+    LinkNote* note = findNote(engine);
     logWarning("Could not open " + url +
                (note ? "; its address is shown on the screen" : "; nowhere to show it"));
     if (note) note->show(url);

@@ -270,7 +270,8 @@ void ParentAuth::slideOut() {
     animationCount = 1.0f;
     popUpAnim();
     // Whoever asked, the pretend call may ring again.
-    if (CentralControl* central = CentralControl::Instance.get()) central->OpenDialPanel();
+    if (CentralControl* central = CentralControl::Instance(engine()).get())
+        central->OpenDialPanel();
 }
 
 // ---------------------------------------------------------------- words and heading

@@ -303,7 +303,7 @@ void RatingControl::sendFeedback(const std::string& email, const std::string& su
 // ---------------------------------------------------------------- the home screen
 
 void RatingHomeTrigger::onIconPulseEnded() {
-    CentralControl* c = CentralControl::Instance.get();
+    CentralControl* c = CentralControl::Instance(engine()).get();
     auto* rating = c ? dynamic_cast<RatingControl*>(c->review.get()) : nullptr;
     if (rating) rating->AskforRating();
 }

@@ -18,8 +18,8 @@ constexpr const char* kMusicKey = "Music";
 constexpr const char* kLanguageKey = "Language";
 constexpr const char* kSettingScreen = "setting_scene";
 
-MarketplaceEnum marketplace() {
-    CentralControl* central = CentralControl::Instance.get();
+MarketplaceEnum marketplace(Engine& engine) {
+    CentralControl* central = CentralControl::Instance(engine).get();
     return central ? central->GetAndroidMarketplace() : MarketplaceEnum::UNSUPPORTED;
 }
 
@@ -46,7 +46,7 @@ void SettingsControl::awake() {
 
 void SettingsControl::start() {
     UpdateDropdownValue();
-    if (CentralControl* central = CentralControl::Instance.get())
+    if (CentralControl* central = CentralControl::Instance(engine()).get())
         central->updateTranslation(translation);
 }
 
@@ -72,7 +72,7 @@ void SettingsControl::UpdateDropdownValue() {
 void SettingsControl::updateLanguage(int index) {
     engine().services().settings->setInt(kLanguageKey, index);
     CommonUsed::LoadGrownUpClip(engine());
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     if (!central) return;
     central->updateTranslation(translation);
     central->UpdateCentralTranslation();
@@ -84,7 +84,7 @@ void SettingsControl::updateLanguage(int index) {
 }
 
 void SettingsControl::rateButton() {
-    openGrownUpLink(engine(), ownStorePage(marketplace()));
+    openGrownUpLink(engine(), ownStorePage(marketplace(engine())));
 }
 
 void SettingsControl::sendEmail() {
@@ -108,7 +108,7 @@ void SettingsControl::socialLink(const std::string& link) {
 // ---------------------------------------------------------------- after the gate
 
 void GrownUpHomeActions::onGrownUpPassed(MainControl& home, int currentState) {
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     switch (currentState) {
         case 1: {
             if (home.settingBGM)
@@ -119,7 +119,7 @@ void GrownUpHomeActions::onGrownUpPassed(MainControl& home, int currentState) {
             break;
         }
         case 0:
-            openGrownUpLink(engine(), otherAppStorePage(marketplace()));
+            openGrownUpLink(engine(), otherAppStorePage(marketplace(engine())));
             if (central) central->OpenDialPanel();
             break;
         default:

@@ -9,9 +9,6 @@
 
 namespace bw {
 
-int FriendsContactControl::friendIndex = -1;
-bool FriendsContactControl::callfromcontact = false;
-
 namespace {
 constexpr const char* kLevelName = "FriendsContactBook";
 constexpr const char* kScreenName = "FriendsContactBookScreen";
@@ -44,7 +41,7 @@ void FriendsContactControl::remapReferences(const CloneMap& map) {
 
 void FriendsContactControl::start() {
     clearCache();
-    friendIndex = -1;
+    friendIndex(engine()) = -1;
     if (bgmAudioClips) insertSceneClip(bgmAudioClips);
     reportActivityStart();
 }
@@ -72,7 +69,7 @@ void FriendsContactControl::SelectFriends(Button& button) {
     setCardAnimation(card, false);
     card.setActive(true);
     invoke("FriendsAnim", kSlideDelay);
-    friendIndex = i;
+    friendIndex(engine()) = i;
 }
 
 void FriendsContactControl::FriendsAnim() {
@@ -109,14 +106,14 @@ void FriendsContactControl::LoadPhoneCallScene() {
 }
 
 void FriendsContactControl::openWithFriend(const char* scene) {
-    if (friendIndex == -1) {
+    if (friendIndex(engine()) == -1) {
         if (friendsPrefs.empty()) {
             logWarning("FriendsContactControl: no friends to choose from");
             return;
         }
-        friendIndex = engine().random().range(0, static_cast<int>(friendsPrefs.size()));
+        friendIndex(engine()) = engine().random().range(0, static_cast<int>(friendsPrefs.size()));
     }
-    callfromcontact = true;
+    callfromcontact(engine()) = true;
     // A direct switch, not a return home: the opened scene reports its own start.
     engine().loadScene(scene);
 }

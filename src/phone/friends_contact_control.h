@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -30,8 +31,8 @@ class FriendsContactControl : public ActivityControlOf<FriendsContactControl> {
     std::shared_ptr<AudioClip> bgmAudioClips;
 
     // The contact selection, alive for the whole run.
-    static int friendIndex;
-    static bool callfromcontact;
+    static inline PerEngine<int> friendIndex{-1};
+    static inline PerEngine<bool> callfromcontact{false};
 
     Ref<GameObject> currFriend;
     Vec3 startPos;

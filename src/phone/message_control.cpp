@@ -88,9 +88,9 @@ void MessageControl::start() {
     Random& random = engine().random();
     if (n >= 2) {
         profileAIndex = random.range(0, n);
-        if (FriendsContactControl::callfromcontact) {
-            profileBIndex = FriendsContactControl::friendIndex;
-            FriendsContactControl::callfromcontact = false;
+        if (FriendsContactControl::callfromcontact(engine())) {
+            profileBIndex = FriendsContactControl::friendIndex(engine());
+            FriendsContactControl::callfromcontact(engine()) = false;
         } else {
             profileBIndex = random.range(0, n);
         }
@@ -105,7 +105,7 @@ void MessageControl::start() {
         }
     } else {
         logWarning("MessageControl: needs at least two profile pictures, has " + std::to_string(n));
-        FriendsContactControl::callfromcontact = false;
+        FriendsContactControl::callfromcontact(engine()) = false;
     }
 
     // Every bubble copies its template's profile picture.

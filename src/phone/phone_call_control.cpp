@@ -53,7 +53,7 @@ void PhoneCallControl::start() {
     setDialText("");
     if (GameObject* panel = dialPanel.get()) panel->setActive(false);
     reportActivityStart();
-    if (FriendsContactControl::callfromcontact) {
+    if (FriendsContactControl::callfromcontact(engine())) {
         setDialText(RandomString(3));
         Calling();
     }
@@ -80,14 +80,14 @@ void PhoneCallControl::Calling() {
 
     int characters = static_cast<int>(profileIcon.size());
     randomIcon = characters > 0 ? engine().random().range(0, characters) : 0;
-    if (FriendsContactControl::callfromcontact) {
-        int chosen = FriendsContactControl::friendIndex;
+    if (FriendsContactControl::callfromcontact(engine())) {
+        int chosen = FriendsContactControl::friendIndex(engine());
         if (chosen >= 0 && chosen < characters)
             randomIcon = chosen;
         else
             logWarning("PhoneCallControl: friend " + std::to_string(chosen) +
                        " has no picture; calling character " + std::to_string(randomIcon));
-        FriendsContactControl::callfromcontact = false;
+        FriendsContactControl::callfromcontact(engine()) = false;
     }
     if (Image* img = profileImg.get(); img && randomIcon < characters)
         img->sprite = profileIcon[static_cast<std::size_t>(randomIcon)];

@@ -54,13 +54,13 @@ void ActivityControl::reportActivityStart() {
 
 void ActivityControl::insertSceneClip(std::shared_ptr<AudioClip> clip) {
     if (!clip) return;  // the main music goes on
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     if (CentralBGMControl* bgm = central ? central->CentralBGM() : nullptr)
         bgm->insertClip(std::move(clip));
 }
 
 void leaveForHome(Engine& engine, const std::string& levelName) {
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine).get();
     if (CentralBGMControl* bgm = central ? central->CentralBGM() : nullptr)
         bgm->changetoMainSceneClip();
     else

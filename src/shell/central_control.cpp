@@ -93,9 +93,9 @@ void CentralControl::remapReferences(const CloneMap& map) {
 }
 
 void CentralControl::awake() {
-    CentralControl* current = Instance.get();
+    CentralControl* current = Instance(engine()).get();
     if (!current || current->gameObject().destroyPending()) {
-        Instance = this;
+        Instance(engine()) = this;
         SettingsStore& settings = *engine().services().settings;
         if (!settings.hasKey("Language"))
             settings.setInt("Language",
@@ -118,7 +118,7 @@ void CentralControl::findHooks() {
 }
 
 void CentralControl::start() {
-    if (Instance.get() != this) return;
+    if (Instance(engine()).get() != this) return;
     CheckAnalyticsDependencies();
     updateTranslation(translation);
     SettingsStore& settings = *engine().services().settings;
@@ -133,7 +133,7 @@ void CentralControl::start() {
 
 void CentralControl::onDestroy() {
     // The instance ends only with the run; its clip must not outlive the audio device.
-    if (Instance.get() == this) CommonUsed::audioClip(engine()).reset();
+    if (Instance(engine()).get() == this) CommonUsed::audioClip(engine()).reset();
 }
 
 void CentralControl::updateTranslation(const std::vector<Ref<Text>>& labels) {

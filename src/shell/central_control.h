@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/audio.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
@@ -47,7 +48,7 @@ class CentralControl : public ComponentOf<CentralControl>, public IControlParent
     std::vector<Ref<Text>> translation;
     Ref<CentralBGMControl> centralBGM;
 
-    static inline Ref<CentralControl> Instance;
+    static inline PerEngine<Ref<CentralControl>> Instance;
 
     MarketplaceEnum marketplaceInfo = MarketplaceEnum::UNSUPPORTED;
     int currentState = 0;

@@ -87,7 +87,7 @@ void CommonUsed::LoadGrownUpClip(Engine& engine) {
     // audio device.
     engine.assets().loadClip(
         key, [&engine](const AssetLoadHandle& load) { OnInitializeComplete(engine, load); },
-        CentralControl::Instance.get());
+        CentralControl::Instance(engine).get());
 }
 
 void CommonUsed::OnInitializeComplete(Engine& engine, const AssetLoadHandle& load) {

@@ -137,7 +137,7 @@ void MainControl::awake() {
 }
 
 void MainControl::start() {
-    if (isReadyToMainScene) {
+    if (isReadyToMainScene(engine())) {
         setIntro(false);
         invoke("startAnimateIcons", kLaterVisitDelay);
         invoke("toolsBtnAnimation", kLaterVisitDelay);
@@ -148,7 +148,7 @@ void MainControl::start() {
         invoke("toolsBtnAnimation", kFirstVisitToolsDelay);
     }
     if (settingPanel) settingPanel->setActive(false);
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     if (central && central->GetisNewUpdate()) central->CallInAppReview();
 }
 
@@ -173,10 +173,10 @@ void MainControl::OnInitializeComplete(const AssetLoadHandle& load) {
 }
 
 void MainControl::loadSelectedGame(int selectedBtn) {
-    if (!isReadyToMainScene) return;
+    if (!isReadyToMainScene(engine())) return;
     cancelInvoke("startAnimateIcons");
     cancelInvoke("toolsBtnAnimation");
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     if (central) central->CancelDialPanel();
     engine().services().settings->setInt("FizzletSelectedGame", selectedBtn);
     if (central) ++central->playGameCount;
@@ -221,7 +221,7 @@ void MainControl::toolsBtnAnimation() {
 }
 
 void MainControl::unlockAnimation() {
-    isReadyToMainScene = true;
+    isReadyToMainScene(engine()) = true;
 }
 
 void MainControl::openSettingPanel(int index) {
@@ -233,7 +233,7 @@ void MainControl::GoMoreApps(int index) {
 }
 
 void MainControl::askGrownUp(int index) {
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     ParentGate* gate = central ? central->ParentAuth() : nullptr;
     if (!gate) {
         logInfo("No parental gate in this build: the grown-up button does nothing");
@@ -261,7 +261,7 @@ void MainControl::updateActionParent() {
 }
 
 void MainControl::closeSettingPanel() {
-    CentralControl* central = CentralControl::Instance.get();
+    CentralControl* central = CentralControl::Instance(engine()).get();
     if (CentralBGMControl* bgm = central ? central->CentralBGM() : nullptr)
         bgm->changetoMainSceneClip();
     LoadFizzletTitle();

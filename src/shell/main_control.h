@@ -6,6 +6,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -33,7 +34,7 @@ class MainControl : public ComponentOf<MainControl>, public IControlParent {
     Ref<Image> fizzletTitle;
     std::shared_ptr<AudioClip> settingBGM;
     // False at launch, true from 2 s into the first home visit for the rest of the run.
-    static inline bool isReadyToMainScene = false;
+    static inline PerEngine<bool> isReadyToMainScene{false};
     Ref<GameObject> animator;
     int currentState = 0;
 

@@ -42,7 +42,7 @@ TEST_F(CanvasTest, TheFirstFramePaintsOneSquareOfThePenWidthUnderThePointer) {
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Drawable::Pen_Colour = Drawable::kDefaultPenColour;
+        Drawable::Pen_Colour(engine()) = Drawable::kDefaultPenColour;
         GameObject& object = canvas().gameObject();
         object.setLocalScale({c.scale, c.scale, 1.0f});
         auto corners = object.worldCorners();
@@ -181,7 +181,7 @@ TEST_F(CanvasTest, TheColourCycleBlendsEachPairInSevenStepsAndWrapsToTheFirst) {
             d.ChangeColor();
             ++step;
         }
-        const Color got = Drawable::Pen_Colour;
+        const Color got = Drawable::Pen_Colour(engine());
         EXPECT_NEAR(got.r, e.colour.r, 1e-5f) << "step " << e.step;
         EXPECT_NEAR(got.g, e.colour.g, 1e-5f) << "step " << e.step;
         EXPECT_NEAR(got.b, e.colour.b, 1e-5f) << "step " << e.step;
@@ -196,17 +196,17 @@ TEST_F(CanvasTest, AfterAReleaseTheBlendRestartsAtZeroBetweenTheSameColours) {
     move(at(320, 300));
     move(at(340, 300));
     EXPECT_NEAR(d.animationCount, 0.5f, 1e-5f);
-    const Color midway = Drawable::Pen_Colour;
+    const Color midway = Drawable::Pen_Colour(engine());
     release(at(340, 300));
     EXPECT_EQ(d.animationCount, 0.0f);
     EXPECT_EQ(d.currentPenColorIndex, 0);
     EXPECT_FALSE(d.isInvoking("ChangeColor"));
     stepFrames(3);
-    EXPECT_EQ(Drawable::Pen_Colour, midway) << "the colour rests with the pen";
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), midway) << "the colour rests with the pen";
 
     press(at(600, 300));
     EXPECT_EQ(pixel(600, 300), testing::DrawingTest::bytes(midway));
-    EXPECT_EQ(Drawable::Pen_Colour, d.colorList[0]) << "blend 0 of the same pair";
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), d.colorList[0]) << "blend 0 of the same pair";
 }
 
 // ------------------------------------------------------------------ the panel's flag

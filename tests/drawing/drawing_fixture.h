@@ -17,21 +17,15 @@ namespace bw::testing {
 
 using Rgba = std::array<std::uint8_t, 4>;
 
-// The drawing scene with the central controller, its music and the trigger physics, and the
-// drawing's static values as at launch before and after each test.
+// The drawing scene with the central controller, its music and the trigger physics; the
+// drawing's static values start as at launch with each test's fresh engine.
 class DrawingTest : public ShellTest {
   protected:
     void SetUp() override {
-        resetStatics();
         engine().addSubsystem(std::make_unique<Physics2D>(engine()));
         registerDrawing(engine());
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
-    }
-    void TearDown() override { resetStatics(); }
-    static void resetStatics() {
-        Drawable::resetStatics();
-        DrawingSettings::resetStatics();
     }
 
     Drawable& open() {
@@ -40,7 +34,7 @@ class DrawingTest : public ShellTest {
         return canvas();
     }
     Drawable& canvas() {
-        Drawable* d = Drawable::drawable.get();
+        Drawable* d = Drawable::drawable(engine()).get();
         if (!d) throw std::logic_error("no canvas");
         return *d;
     }

@@ -40,34 +40,34 @@ TEST_F(ToolPanelTest, TheButtonsChooseToolWidthAndColourWithoutPaintingTheCanvas
     // A finger on a button gives the panel the pointer until it lifts.
     const int finger = 0;
     press(centreOf(*engine().find("SetEraser")), finger);
-    EXPECT_TRUE(DrawingSettings::isCursorOverUI);
+    EXPECT_TRUE(DrawingSettings::isCursorOverUI(engine()));
     release(centreOf(*engine().find("SetEraser")), finger);
-    EXPECT_FALSE(DrawingSettings::isCursorOverUI);
-    EXPECT_FALSE(DrawingSettings::isPen);
-    EXPECT_EQ(Drawable::Pen_Colour, kWhite);
+    EXPECT_FALSE(DrawingSettings::isCursorOverUI(engine()));
+    EXPECT_FALSE(DrawingSettings::isPen(engine()));
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), kWhite);
     EXPECT_EQ(toolPicture(), "eraser");
     EXPECT_EQ(toolClip(), "eraser");
     EXPECT_EQ(faceOf("SetEraser"), "button_eraser_selected");
     EXPECT_EQ(faceOf("SetPen"), "button_pen");
 
     tapObject("WidthLarge");
-    EXPECT_EQ(Drawable::Pen_Width, 14);
+    EXPECT_EQ(Drawable::Pen_Width(engine()), 14);
     EXPECT_FLOAT_EQ(toolScale(), 0.3f * 14);
     EXPECT_EQ(faceOf("WidthLarge"), "button_width_large_selected");
     EXPECT_EQ(faceOf("WidthSmall"), "button_width_small");
 
     tapObject("SetMarkerGreen");
-    EXPECT_EQ(Drawable::Pen_Colour, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), (Color{0, 1, 0, 1}));
     tapObject("SetPen");
-    EXPECT_TRUE(DrawingSettings::isPen);
-    EXPECT_EQ(Drawable::Pen_Colour, (Color{0, 1, 0, 1})) << "the pen keeps the colour";
+    EXPECT_TRUE(DrawingSettings::isPen(engine()));
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), (Color{0, 1, 0, 1})) << "the pen keeps the colour";
     EXPECT_EQ(toolPicture(), "pen");
     EXPECT_EQ(toolClip(), "pen");
 
     EXPECT_EQ(paint().count, 0) << "taps on the panel never reach the canvas";
-    EXPECT_TRUE(DrawingSettings::isCursorOverUI) << "the mouse still hovers the panel";
+    EXPECT_TRUE(DrawingSettings::isCursorOverUI(engine())) << "the mouse still hovers the panel";
     move(at(400, 400));
-    EXPECT_FALSE(DrawingSettings::isCursorOverUI);
+    EXPECT_FALSE(DrawingSettings::isCursorOverUI(engine()));
     tap(at(400, 400));
     EXPECT_EQ(paint(), square(400, 400, 14));
     tapObject("ResetCanvas");
@@ -83,25 +83,25 @@ TEST_F(ToolPanelTest, WidthsAreTruncatedAndKeptToTheRangeThePanelOffers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
         panel().SetMarkerWidth(c.asked);
-        EXPECT_EQ(Drawable::Pen_Width, c.width);
+        EXPECT_EQ(Drawable::Pen_Width(engine()), c.width);
         EXPECT_FLOAT_EQ(toolScale(), 0.3f * static_cast<float>(c.width));
     }
     panel().SetMarkerWidth(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(Drawable::Pen_Width, 14);
+    EXPECT_EQ(Drawable::Pen_Width(engine()), 14);
     EXPECT_EQ(logs().count("ignored"), 1);
     panel().SetMarkerWidth(-40);
-    EXPECT_EQ(Drawable::Pen_Width, 3);
+    EXPECT_EQ(Drawable::Pen_Width(engine()), 3);
 }
 
 TEST_F(ToolPanelTest, MarkersTakeTheTransparencyAndTheHalfEraserStoresHalfAlpha) {
     open();
     panel().SetTransparency(0.25f);
-    EXPECT_EQ(Drawable::Pen_Colour, (Color{1, 0, 0, 0.25f})) << "only the alpha changes";
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), (Color{1, 0, 0, 0.25f})) << "only the alpha changes";
     panel().SetMarkerBlue();
-    EXPECT_EQ(Drawable::Pen_Colour, (Color{0, 0, 1, 0.25f}));
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), (Color{0, 0, 1, 0.25f}));
     panel().SetTransparency(0.5f);
     panel().SetMarkerRed();
-    EXPECT_EQ(Drawable::Pen_Colour, (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(Drawable::Pen_Colour(engine()), (Color{1, 0, 0, 0.5f}));
 
     // With the eraser the colour is not cycled away, so what it paints shows what was set.
     panel().SetEraser(nullptr);
@@ -119,14 +119,14 @@ TEST_F(ToolPanelTest, TheEraserAndWidthStayChosenOnARevisitAndTheCanvasStartsLiv
     tapObject("WidthMedium");
     tapObject("backMain");
     waitForScene(scenes::kMain);
-    EXPECT_FALSE(Drawable::drawable) << "the panel's handle on the canvas went with it";
+    EXPECT_FALSE(Drawable::drawable(engine())) << "the panel's handle on the canvas went with it";
     // A finger still on the panel as the scene went: nothing will ever tell it the finger left.
-    DrawingSettings::isCursorOverUI = true;
+    DrawingSettings::isCursorOverUI(engine()) = true;
 
     open();
-    EXPECT_FALSE(DrawingSettings::isPen);
-    EXPECT_EQ(Drawable::Pen_Width, 8);
-    EXPECT_FALSE(DrawingSettings::isCursorOverUI);
+    EXPECT_FALSE(DrawingSettings::isPen(engine()));
+    EXPECT_EQ(Drawable::Pen_Width(engine()), 8);
+    EXPECT_FALSE(DrawingSettings::isCursorOverUI(engine()));
     EXPECT_EQ(faceOf("SetEraser"), "button_eraser_selected");
     EXPECT_EQ(faceOf("WidthMedium"), "button_width_medium_selected");
     EXPECT_EQ(toolPicture(), "eraser");

@@ -126,7 +126,7 @@ TEST_F(GateTest, StartsClosedAndHidden) {
     EXPECT_FALSE(gate->isOpen());
     EXPECT_FALSE(gate->locked());
     EXPECT_EQ(popUpAt(), Vec2(0.0f, ParentAuth::kParkedY));
-    EXPECT_EQ(CentralControl::Instance->ParentAuth(), static_cast<ParentGate*>(gate));
+    EXPECT_EQ(CentralControl::Instance(engine())->ParentAuth(), static_cast<ParentGate*>(gate));
     // Nine buttons in a pad of their own, named by their numbers, in order.
     GameObject* pad = popUp().find(gate_names::kNumberPad);
     ASSERT_EQ(pad->childCount(), 9);
@@ -562,7 +562,7 @@ TEST_F(GateTest, GermanWordsInstructionAndHeading) {
 
     // Every translation reloads the heading, whichever labels it was for.
     settings().setInt("Language", 1);
-    CentralControl::Instance->updateTranslation({});
+    CentralControl::Instance(engine())->updateTranslation({});
     settleAssets();
     EXPECT_NE(heading->sprite->file().string().find("/fr/"), std::string::npos);
 }
@@ -576,7 +576,7 @@ TEST_F(GateTest, WithoutATableTheWordsAreLeftOutAndTheGateStillWorks) {
     open(*first);
     EXPECT_EQ(label(), ", , ");
     EXPECT_EQ(logs().count(": File not found"), 3);
-    CentralControl::Instance->UpdateCentralTranslation();
+    CentralControl::Instance(engine())->UpdateCentralTranslation();
     settleAssets();
     EXPECT_EQ(heading->sprite, before);  // no title in that language: kept, not logged
 

@@ -36,7 +36,7 @@ class RatingTest : public testing::ShellTest {
         registerGrownUp(engine());
         registerRating(engine());
         registerIncomingCall(engine());
-        MainControl::isReadyToMainScene = true;
+        MainControl::isReadyToMainScene(engine()) = true;
         bootToHome();
         afterPulse();
     }

@@ -49,11 +49,11 @@ class ContactsTest : public testing::PhoneTest {
 };
 
 TEST_F(ContactsTest, OpensWithoutAChosenFriendReportsItsStartAndPlaysItsMusic) {
-    FriendsContactControl::friendIndex = 3;
-    FriendsContactControl::callfromcontact = true;
+    FriendsContactControl::friendIndex(engine()) = 3;
+    FriendsContactControl::callfromcontact(engine()) = true;
     FriendsContactControl& control = open();
-    EXPECT_EQ(FriendsContactControl::friendIndex, -1);
-    EXPECT_TRUE(FriendsContactControl::callfromcontact);  // left as it was
+    EXPECT_EQ(FriendsContactControl::friendIndex(engine()), -1);
+    EXPECT_TRUE(FriendsContactControl::callfromcontact(engine()));  // left as it was
     EXPECT_EQ(showPanel().childCount(), 0);
     ASSERT_EQ(control.friendsPrefs.size(), static_cast<std::size_t>(kFriends));
     for (int i = 0; i < kFriends; ++i)
@@ -66,7 +66,8 @@ TEST_F(ContactsTest, OpensWithoutAChosenFriendReportsItsStartAndPlaysItsMusic) {
 
     EXPECT_EQ(analytics().countEvent(kEventLevelStart, "FriendsContactBook"), 1);
     EXPECT_EQ(analytics().countEvent(kEventScreenView, "FriendsContactBookScreen"), 1);
-    EXPECT_EQ(CentralControl::Instance->CentralBGM()->source()->clip(), control.bgmAudioClips);
+    EXPECT_EQ(CentralControl::Instance(engine())->CentralBGM()->source()->clip(),
+              control.bgmAudioClips);
     // Every picture and sound of the scene was found.
     EXPECT_EQ(logs().count("[warning]"), 0);
     EXPECT_EQ(logs().count("[error]"), 0);
@@ -75,7 +76,7 @@ TEST_F(ContactsTest, OpensWithoutAChosenFriendReportsItsStartAndPlaysItsMusic) {
 TEST_F(ContactsTest, ATappedFriendsCardRisesFrom750BelowAfterAFifthOfASecond) {
     open();
     tapObject("1");
-    EXPECT_EQ(FriendsContactControl::friendIndex, 1);
+    EXPECT_EQ(FriendsContactControl::friendIndex(engine()), 1);
     ASSERT_EQ(cardsShown(), 1);
     EXPECT_TRUE(card().activeSelf());
     EXPECT_EQ(card().getComponent<Image>()->sprite,
@@ -123,7 +124,7 @@ TEST_F(ContactsTest, AFriendTappedWhileAnotherCardRisesTakesOverItsSlideAtOnce) 
     ASSERT_LT(cardY(), 0.0f);
 
     friendButton(4).click();  // on the second page
-    EXPECT_EQ(FriendsContactControl::friendIndex, 4);
+    EXPECT_EQ(FriendsContactControl::friendIndex(engine()), 4);
     EXPECT_EQ(cardsShown(), 1);
     EXPECT_EQ(card().getComponent<Image>()->sprite,
               ctl().friendsPrefs[4]->getComponent<Image>()->sprite);
@@ -151,14 +152,14 @@ TEST_F(ContactsTest, WithoutAChosenFriendTheButtonsPickEveryFriendAtRandom) {
         analytics().clearEvents();
         std::set<int> picked;
         for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-            FriendsContactControl::friendIndex = -1;  // as the book opens
-            FriendsContactControl::callfromcontact = false;
+            FriendsContactControl::friendIndex(engine()) = -1;  // as the book opens
+            FriendsContactControl::callfromcontact(engine()) = false;
             engine().random().seed(seed);
             button->click();
-            ASSERT_GE(FriendsContactControl::friendIndex, 0);
-            ASSERT_LT(FriendsContactControl::friendIndex, kFriends);
-            EXPECT_TRUE(FriendsContactControl::callfromcontact);
-            picked.insert(FriendsContactControl::friendIndex);
+            ASSERT_GE(FriendsContactControl::friendIndex(engine()), 0);
+            ASSERT_LT(FriendsContactControl::friendIndex(engine()), kFriends);
+            EXPECT_TRUE(FriendsContactControl::callfromcontact(engine()));
+            picked.insert(FriendsContactControl::friendIndex(engine()));
         }
         EXPECT_EQ(picked.size(), static_cast<std::size_t>(kFriends)) << c.button;
         // The scene switches directly: no level end, and the contacts music plays on.
@@ -166,7 +167,7 @@ TEST_F(ContactsTest, WithoutAChosenFriendTheButtonsPickEveryFriendAtRandom) {
         EXPECT_EQ(engine().activeSceneName(), c.scene);
         EXPECT_EQ(analytics().countEvent(kEventLevelEnd), 0);
         // The book's music of the first visit still plays: later visits inserted nothing.
-        EXPECT_EQ(CentralControl::Instance->CentralBGM()->source()->clip()->file(),
+        EXPECT_EQ(CentralControl::Instance(engine())->CentralBGM()->source()->clip()->file(),
                   contactsMusic->file());
     }
 }
@@ -181,25 +182,25 @@ TEST_F(ContactsTest, ATappedFriendIsCalledByTheDialer) {
     auto* dialer = engine().find("PhoneCallControl")->getComponent<PhoneCallControl>();
     EXPECT_EQ(dialer->randomIcon, 3);
     EXPECT_EQ(dialer->profileImg->sprite, dialer->profileIcon[3]);
-    EXPECT_FALSE(FriendsContactControl::callfromcontact);
+    EXPECT_FALSE(FriendsContactControl::callfromcontact(engine()));
     // The dialer's own music does not take over from the contacts book's.
-    EXPECT_EQ(CentralControl::Instance->CentralBGM()->source()->clip(), contactsMusic);
+    EXPECT_EQ(CentralControl::Instance(engine())->CentralBGM()->source()->clip(), contactsMusic);
     EXPECT_EQ(analytics().countEvent(kEventLevelStart, "PhoneCall"), 1);
 }
 
 TEST_F(ContactsTest, ReopeningForgetsTheChosenFriend) {
     open();
     tapObject("2");
-    ASSERT_EQ(FriendsContactControl::friendIndex, 2);
+    ASSERT_EQ(FriendsContactControl::friendIndex(engine()), 2);
     open();
-    EXPECT_EQ(FriendsContactControl::friendIndex, -1);
+    EXPECT_EQ(FriendsContactControl::friendIndex(engine()), -1);
     // The call button draws again, here a friend other than 2.
     std::uint64_t seed = 1;
     while (Random(seed).range(0, kFriends) == 2)
         ++seed;
     engine().random().seed(seed);
     engine().find("LoadPhoneCallScene")->getComponent<Button>()->click();
-    EXPECT_EQ(FriendsContactControl::friendIndex, Random(seed).range(0, kFriends));
+    EXPECT_EQ(FriendsContactControl::friendIndex(engine()), Random(seed).range(0, kFriends));
 }
 
 TEST_F(ContactsTest, GoingHomeRemovesTheCardAndRestoresTheMainMusic) {
@@ -214,7 +215,7 @@ TEST_F(ContactsTest, GoingHomeRemovesTheCardAndRestoresTheMainMusic) {
     ASSERT_TRUE(stepUntil([&] { return engine().activeSceneName() == "MainScene"; }, 30));
     EXPECT_FALSE(shown);
     EXPECT_EQ(analytics().countEvent(kEventLevelEnd, "FriendsContactBook"), 1);
-    EXPECT_TRUE(CentralControl::Instance->CentralBGM()->isMainMusic());
+    EXPECT_TRUE(CentralControl::Instance(engine())->CentralBGM()->isMainMusic());
 }
 
 TEST_F(ContactsTest, ClearCacheRemovesTheShownCard) {

@@ -86,7 +86,7 @@ TEST_F(DialerTest, OpensIdleReportsItsStartAndPlaysItsMusic) {
     EXPECT_EQ(events[1].params, (EventParams{{kParamScreenName, "PhoneCallScreen"},
                                              {kParamScreenClass, "PhoneCallScreen"}}));
 
-    CentralBGMControl* music = CentralControl::Instance->CentralBGM();
+    CentralBGMControl* music = CentralControl::Instance(engine())->CentralBGM();
     ASSERT_NE(control.bgmAudioClips, nullptr);
     EXPECT_EQ(music->source()->clip(), control.bgmAudioClips);
     EXPECT_FALSE(music->isMainMusic());
@@ -250,11 +250,11 @@ TEST_F(DialerTest, TheOutgoingCallReadsAsDialling) {
 }
 
 TEST_F(DialerTest, ACallFromTheContactsBookCallsTheChosenFriendOnce) {
-    FriendsContactControl::friendIndex = 2;
-    FriendsContactControl::callfromcontact = true;
+    FriendsContactControl::friendIndex(engine()) = 2;
+    FriendsContactControl::callfromcontact(engine()) = true;
     open();
-    EXPECT_FALSE(FriendsContactControl::callfromcontact);
-    EXPECT_EQ(FriendsContactControl::friendIndex, 2);
+    EXPECT_FALSE(FriendsContactControl::callfromcontact(engine()));
+    EXPECT_EQ(FriendsContactControl::friendIndex(engine()), 2);
     ASSERT_EQ(field().size(), 3u);
     for (char c : field())
         EXPECT_NE(std::string(PhoneCallControl::kKeyCharacters).find(c), std::string::npos) << c;
@@ -287,7 +287,7 @@ TEST_F(DialerTest, HomeButtonReturnsHomeAfterHalfASecond) {
     EXPECT_EQ(engine().activeSceneName(), "PhoneCallScene");
     ASSERT_TRUE(stepUntil([&] { return engine().activeSceneName() == "MainScene"; }, 30));
     EXPECT_EQ(analytics().countEvent(kEventLevelEnd, "PhoneCall"), 1);
-    EXPECT_TRUE(CentralControl::Instance->CentralBGM()->isMainMusic());
+    EXPECT_TRUE(CentralControl::Instance(engine())->CentralBGM()->isMainMusic());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class IncomingCallTest : public testing::ShellTest {
         registerGrownUp(engine());
         registerRating(engine());
         registerIncomingCall(engine());
-        MainControl::isReadyToMainScene = true;
+        MainControl::isReadyToMainScene(engine()) = true;
         bootToHome();
     }
 
@@ -188,8 +188,8 @@ TEST_F(IncomingCallTest, ClosingTheGateInTheCameraArmsACallThatRingsOverIt) {
     waitForScene("CameraScene");
     EXPECT_FALSE(armed());
 
-    auto& gate = dynamic_cast<ParentAuth&>(*CentralControl::Instance->parentAuth.get());
-    CentralControl::Instance->parentAuth->readyAuth(central(), true);
+    auto& gate = dynamic_cast<ParentAuth&>(*CentralControl::Instance(engine())->parentAuth.get());
+    CentralControl::Instance(engine())->parentAuth->readyAuth(central(), true);
     ASSERT_TRUE(stepUntil([&] { return gate.isOpen() && !gate.locked(); }));
     EXPECT_FALSE(armed());
     tap(centreOf(*gate.popUp->find(gate_names::kClose)));

@@ -41,10 +41,10 @@ class ConversationProbe : public ComponentOf<ConversationProbe> {
 class MessageTest : public testing::EngineTest {
   protected:
     void SetUp() override {
-        savedFriend_ = FriendsContactControl::friendIndex;
-        savedCall_ = FriendsContactControl::callfromcontact;
-        FriendsContactControl::friendIndex = -1;
-        FriendsContactControl::callfromcontact = false;
+        savedFriend_ = FriendsContactControl::friendIndex(engine());
+        savedCall_ = FriendsContactControl::callfromcontact(engine());
+        FriendsContactControl::friendIndex(engine()) = -1;
+        FriendsContactControl::callfromcontact(engine()) = false;
         engine().addSubsystem(std::make_unique<AudioSystem>(engine(), makeSdlAudioBackend()));
         openScene("Boot", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);  // the central controller and its music start long before any activity
@@ -53,8 +53,8 @@ class MessageTest : public testing::EngineTest {
         registerMessageScene(engine());
     }
     void TearDown() override {
-        FriendsContactControl::friendIndex = savedFriend_;
-        FriendsContactControl::callfromcontact = savedCall_;
+        FriendsContactControl::friendIndex(engine()) = savedFriend_;
+        FriendsContactControl::callfromcontact(engine()) = savedCall_;
     }
 
     MessageControl& open(std::uint64_t seed = 7) {
@@ -106,7 +106,7 @@ class MessageTest : public testing::EngineTest {
                       const std::shared_ptr<AudioClip>& clip) {
         return clip && std::find(clips.begin(), clips.end(), clip) != clips.end();
     }
-    AudioSource& music() { return *CentralControl::Instance->CentralBGM()->source(); }
+    AudioSource& music() { return *CentralControl::Instance(engine())->CentralBGM()->source(); }
 
   private:
     int savedFriend_ = -1;
@@ -123,8 +123,8 @@ class MessageProfilesTest : public testing::EngineTest {
                 Picture::fromPixels("profile" + std::to_string(i), PixelBuffer(2, 2)));
     }
     void TearDown() override {
-        FriendsContactControl::friendIndex = -1;
-        FriendsContactControl::callfromcontact = false;
+        FriendsContactControl::friendIndex(engine()) = -1;
+        FriendsContactControl::callfromcontact(engine()) = false;
     }
     MessageControl& open(std::uint64_t seed) {
         engine().random().seed(seed);
@@ -148,14 +148,15 @@ TEST_F(MessageProfilesTest, AAndBAlwaysDifferAndTheChosenFriendBecomesB) {
         // -1: opened from the home screen; 0..5: that friend chosen in the contacts book.
         for (int chosen = -1; chosen < 6; ++chosen) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", friend " + std::to_string(chosen));
-            FriendsContactControl::friendIndex = chosen < 0 ? kStaleFriend : chosen;
-            FriendsContactControl::callfromcontact = chosen >= 0;
+            FriendsContactControl::friendIndex(engine()) = chosen < 0 ? kStaleFriend : chosen;
+            FriendsContactControl::callfromcontact(engine()) = chosen >= 0;
             MessageControl& c = open(static_cast<std::uint64_t>(seed));
             int a = c.profileA(), b = c.profileB();
             ASSERT_TRUE(a >= 0 && a < 6 && b >= 0 && b < 6) << a << " " << b;
             ASSERT_NE(a, b);
-            EXPECT_FALSE(FriendsContactControl::callfromcontact);
-            EXPECT_EQ(FriendsContactControl::friendIndex, chosen < 0 ? kStaleFriend : chosen);
+            EXPECT_FALSE(FriendsContactControl::callfromcontact(engine()));
+            EXPECT_EQ(FriendsContactControl::friendIndex(engine()),
+                      chosen < 0 ? kStaleFriend : chosen);
             if (chosen >= 0 && chosen != a) {
                 EXPECT_EQ(b, chosen);
             }
@@ -174,11 +175,11 @@ TEST_F(MessageTest, TheContactsBookFriendShowsOnBsBubblesAndIsRedrawnWhenItEqual
         SCOPED_TRACE("seed " + std::to_string(seed));
         const int a = open(seed).profileA();  // the same draw follows from the same seed
         for (int chosen : {(a + 1) % 6, a}) {
-            FriendsContactControl::friendIndex = chosen;
-            FriendsContactControl::callfromcontact = true;
+            FriendsContactControl::friendIndex(engine()) = chosen;
+            FriendsContactControl::callfromcontact(engine()) = true;
             MessageControl& c = open(seed);
             ASSERT_EQ(c.profileA(), a);
-            EXPECT_FALSE(FriendsContactControl::callfromcontact);
+            EXPECT_FALSE(FriendsContactControl::callfromcontact(engine()));
             if (chosen == a) {
                 EXPECT_NE(c.profileB(), a);
             } else {
@@ -205,7 +206,7 @@ TEST_F(MessageTest, AFriendTappedInTheContactsBookAnswersTheMessages) {
         ASSERT_TRUE(stepUntil([&] { return engine().find("MessageScreen") != nullptr; }, 10));
         stepFrames(1);
         MessageControl& c = ctl();
-        EXPECT_FALSE(FriendsContactControl::callfromcontact);
+        EXPECT_FALSE(FriendsContactControl::callfromcontact(engine()));
         if (c.profileA() != chosen) {
             EXPECT_EQ(c.profileB(), chosen);
         } else {

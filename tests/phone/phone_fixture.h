@@ -12,26 +12,17 @@ namespace bw::testing {
 class PhoneTest : public ShellTest {
   protected:
     void SetUp() override {
-        clearSelection();
         registerPhoneScenes(engine());
         // The central controller as the splash scene holds it; it moves to the persistent scene.
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
     }
-    void TearDown() override { clearSelection(); }
-
     // Opens a registered scene and returns its controller, found by its object's name.
     template <class Control>
     Control& openControl(const std::string& scene, const std::string& object) {
         engine().loadSceneNow(scene);
         stepFrames(1);
         return *engine().find(object)->template getComponent<Control>();
-    }
-
-  private:
-    static void clearSelection() {
-        FriendsContactControl::friendIndex = -1;
-        FriendsContactControl::callfromcontact = false;
     }
 };
 

@@ -23,7 +23,7 @@ class TestActivity : public ActivityControlOf<TestActivity> {
     TestActivity() : ActivityControlOf<TestActivity>("Music", "MusicScreen") {}
     void clearCache() override {
         ++cleared;
-        musicWasMainAtClearCache = CentralControl::Instance->CentralBGM()->isMainMusic();
+        musicWasMainAtClearCache = CentralControl::Instance(engine())->CentralBGM()->isMainMusic();
     }
     // Static: read after the activity's scene is gone.
     static inline int cleared = 0;
@@ -161,7 +161,7 @@ TEST_F(ActivityTest, AReturnDueAfterTheSceneIsGoneNeverRuns) {
 }
 
 TEST_F(ActivityTest, StandInScreensShowTheActivityAndLeadHomeWithoutReports) {
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     settings().setInt("Language", 1);
     bootToHome();
     for (const auto& a : scenes::kActivities) {
@@ -186,7 +186,7 @@ TEST_F(ActivityTest, StandInScreensShowTheActivityAndLeadHomeWithoutReports) {
 }
 
 TEST_F(ActivityTest, TheGamesStandInShowsTheGameOfTheTappedIcon) {
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     tapObject("icon_fruits");
     waitForScene("GameMain");

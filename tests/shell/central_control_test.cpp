@@ -35,7 +35,7 @@ TEST_F(CentralTest, SingleInstanceSurvivesSceneLoadsWithItsHierarchy) {
 
     engine().loadScene("PetScene");
     waitForScene("PetScene");
-    EXPECT_EQ(CentralControl::Instance.get(), &c);
+    EXPECT_EQ(CentralControl::Instance(engine()).get(), &c);
     EXPECT_EQ(engine().findAll("CentralControl").size(), 1u);
 }
 
@@ -50,7 +50,7 @@ TEST_F(CentralTest, ASecondCopyRemovesItselfAndLeavesTheInstanceAlone) {
 
     openScene("WithCopy", [](Scene& s) { buildCentralControl(s); });
     stepFrames(2);
-    EXPECT_EQ(CentralControl::Instance.get(), &first);
+    EXPECT_EQ(CentralControl::Instance(engine()).get(), &first);
     EXPECT_EQ(engine().findAll("CentralControl").size(), 1u);
     EXPECT_TRUE(engine().activeScene()->roots().empty());
     EXPECT_EQ(first.playGameCount, 3);
@@ -70,7 +70,7 @@ TEST_F(CentralTest, FirstStartStoresTheSystemLanguageAndLaterStartsKeepIt) {
                    Case{"es", 3, "es"}, Case{"en", 0, "en"}}) {
         SCOPED_TRACE(c.system);
         settings().deleteAll();
-        CentralControl::Instance.reset();
+        CentralControl::Instance(engine()).reset();
         device().setSystemLanguage(c.system);
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
@@ -114,7 +114,7 @@ TEST_F(CentralTest, MarketplaceComesFromTheInstallerWithItsLogLines) {
           Case{"com.amazon.venezia.beta", MarketplaceEnum::GOOGLE,
                "Unsupported marketplace default Google"}}) {
         SCOPED_TRACE(c.installer.value_or("(none)"));
-        CentralControl::Instance.reset();
+        CentralControl::Instance(engine()).reset();
         device().setInstallerPackageName(c.installer);
         logs().clear();
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
@@ -183,7 +183,7 @@ TEST_F(CentralTest, DateInitializedIsWrittenOnceAtTheVeryFirstStart) {
     engine().clock().setWallClock(firstRun + std::chrono::days{30});
     openScene("Central", [](Scene& s) { buildCentralControl(s); });
     stepFrames(1);
-    ASSERT_NE(CentralControl::Instance.get(), nullptr);
+    ASSERT_NE(CentralControl::Instance(engine()).get(), nullptr);
     EXPECT_EQ(settings().getString("DateInitialized"), stored);
 }
 
@@ -196,7 +196,7 @@ TEST_F(CentralTest, NewUpdateWhenTheStoredVersionDiffersExactly) {
     for (const Case& c : {Case{std::nullopt, "1.2.0", true}, Case{"1.2.0", "1.2.0", false},
                           Case{"1.1.0", "1.2.0", true}, Case{"1.2.0-RC", "1.2.0-rc", true}}) {
         SCOPED_TRACE(c.running);
-        CentralControl::Instance.reset();
+        CentralControl::Instance(engine()).reset();
         settings().deleteKey("AppVersion");
         if (c.stored) settings().setString("AppVersion", *c.stored);
         device().setAppVersion(c.running);
@@ -214,7 +214,7 @@ TEST_F(CentralTest, AnalyticsCheckStoresTheAppOrLogsTheStatus) {
     EXPECT_EQ(analytics().dependencyChecks(), 1);
     EXPECT_EQ(central().app(), "recording");
 
-    CentralControl::Instance.reset();
+    CentralControl::Instance(engine()).reset();
     analytics().setCompletion(RecordingAnalytics::Completion::OtherThread);
     analytics().setDependencyStatus(DependencyStatus::UnavailableMissing);
     logs().clear();

@@ -64,7 +64,7 @@ class CentralHooksTest : public testing::ShellTest {
 
 TEST_F(CentralHooksTest, ToolButtonsHandTheRequestToTheGateAfterDisarmingTheCall) {
     plugIn();
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     ASSERT_EQ(central().ParentAuth(), gate);
     tapObject("openSettingPanel");
@@ -86,7 +86,7 @@ TEST_F(CentralHooksTest, ToolButtonsHandTheRequestToTheGateAfterDisarmingTheCall
 }
 
 TEST_F(CentralHooksTest, WithoutAGateTheToolButtonsLogOnceAndDoNothing) {
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     logs().clear();
     tapObject("openSettingPanel");
@@ -115,7 +115,7 @@ TEST_F(CentralHooksTest, HomeVisitsRunTheReviewCheckWhileTheVersionIsNew) {
 
 TEST_F(CentralHooksTest, IconTapsDisarmTheCallAndClosingTheSettingsRearmsIt) {
     plugIn();
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     tapObject("icon_camera");
     EXPECT_EQ(call->disarmed, 1);

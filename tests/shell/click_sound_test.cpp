@@ -13,7 +13,7 @@ namespace {
 using ClickTest = testing::ShellTest;
 
 TEST_F(ClickTest, EveryButtonOfEveryShellSceneClicksThroughTheSharedSource) {
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     std::vector<std::string> names;
     for (const auto& a : scenes::kActivities)
@@ -35,7 +35,7 @@ TEST_F(ClickTest, EveryButtonOfEveryShellSceneClicksThroughTheSharedSource) {
 }
 
 TEST_F(ClickTest, TwoQuickTapsOverlapAndAClickOutlivesTheSceneChange) {
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     // The settings button: nothing behind it in the shell, so the screen stays.
     tapObject("openSettingPanel");

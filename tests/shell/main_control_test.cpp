@@ -17,7 +17,7 @@ class MainTest : public testing::ShellTest {
   protected:
     // A later visit: the home screen was seen before in this run.
     void bootToLaterVisit() {
-        MainControl::isReadyToMainScene = true;
+        MainControl::isReadyToMainScene(engine()) = true;
         bootToHome();
     }
     GameObject& panel() { return *home().mainPanel; }
@@ -30,7 +30,7 @@ class MainTest : public testing::ShellTest {
 
 TEST_F(MainTest, FirstVisitIgnoresIconTapsForTwoSecondsThenOpensTheActivity) {
     bootToHome();
-    EXPECT_FALSE(MainControl::isReadyToMainScene);
+    EXPECT_FALSE(MainControl::isReadyToMainScene(engine()));
     stepTo(1.0);
     tapObject("icon_music");
     stepFrames(2);
@@ -39,7 +39,7 @@ TEST_F(MainTest, FirstVisitIgnoresIconTapsForTwoSecondsThenOpensTheActivity) {
     EXPECT_EQ(central().playGameCount, 0);
 
     stepTo(2.05);
-    EXPECT_TRUE(MainControl::isReadyToMainScene);
+    EXPECT_TRUE(MainControl::isReadyToMainScene(engine()));
     tapObject("icon_music");
     waitForScene("MusicScene");
     EXPECT_EQ(settings().getInt("FizzletSelectedGame"), 4);
@@ -53,7 +53,7 @@ TEST_F(MainTest, EachIconStoresItsIndexCountsOnceAndOpensItsScene) {
     const char* scenes[] = {
         "GameMain",     "GameMain",      "ExampleDrawingScene", "FriendsContactScene",
         "MessageScene", "PhoneCallScene"};
-    MainControl::isReadyToMainScene = true;
+    MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         SCOPED_TRACE(icons[i].first);
@@ -157,7 +157,7 @@ TEST_F(MainTest, ToolButtonsShakeOnceAtThreeSecondsOnTheFirstVisit) {
 TEST_F(MainTest, TheTitleIsTheCurrentLanguagesPicture) {
     for (int language : {2, 3}) {
         settings().setInt("Language", language);
-        if (CentralControl::Instance) {  // a fresh launch
+        if (CentralControl::Instance(engine())) {  // a fresh launch
             engine().destroy(central().gameObject());
             stepFrames(1);
         }
@@ -176,7 +176,7 @@ TEST_F(MainTest, TheHomeScreenFitsOnPhonesAndTablets) {
                         std::pair{2732, 2048}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         engine().setScreenSize(w, h);
-        MainControl::isReadyToMainScene = true;
+        MainControl::isReadyToMainScene(engine()) = true;
         engine().loadSceneNow("MainScene");
         stepFrames(2);
         Vec2 canvas = engine().canvasSize();

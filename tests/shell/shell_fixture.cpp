@@ -6,23 +6,12 @@
 
 namespace bw::testing {
 
-namespace {
-void resetShellStatics() {
-    MainControl::isReadyToMainScene = false;
-    CentralControl::Instance.reset();
-}
-}  // namespace
-
 ShellTest::ShellTest() {
-    resetShellStatics();
     audio_ = &engine().addSubsystem(std::make_unique<AudioSystem>(engine(), makeSdlAudioBackend()));
     registerAppScenes(engine());
 }
 
-ShellTest::~ShellTest() {
-    // The clip must go before the audio device does.
-    resetShellStatics();
-}
+ShellTest::~ShellTest() = default;
 
 FakeDeviceInfo& ShellTest::device() {
     return dynamic_cast<FakeDeviceInfo&>(*services().device);
@@ -51,7 +40,7 @@ bool ShellTest::stepUntilLoaded(const std::function<bool()>& condition, int maxF
 }
 
 CentralControl& ShellTest::central() {
-    CentralControl* c = CentralControl::Instance.get();
+    CentralControl* c = CentralControl::Instance(engine()).get();
     if (!c) throw std::logic_error("no central controller");
     return *c;
 }

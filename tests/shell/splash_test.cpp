@@ -25,7 +25,7 @@ class BarProbe : public ComponentOf<BarProbe> {
 TEST_F(SplashTest, TheBarShowsTheHeldLoadAndHomeReplacesTheSplash) {
     startApp(engine(), {});
     EXPECT_EQ(engine().activeSceneName(), "SplashScene");
-    ASSERT_NE(CentralControl::Instance.get(), nullptr);  // awake with the splash
+    ASSERT_NE(CentralControl::Instance(engine()).get(), nullptr);  // awake with the splash
     GameObject* fill = engine().find("Fill");
     ASSERT_NE(fill, nullptr);
     Ref<Image> bar(fill->getComponent<Image>());
@@ -51,7 +51,7 @@ TEST_F(SplashTest, TheBarShowsTheHeldLoadAndHomeReplacesTheSplash) {
 
 TEST_F(SplashTest, AStartSceneOpensAfterTheUsualStartAndItsHomeButtonLeadsHome) {
     launch({"PetScene", std::nullopt});
-    ASSERT_NE(CentralControl::Instance.get(), nullptr);
+    ASSERT_NE(CentralControl::Instance(engine()).get(), nullptr);
     EXPECT_TRUE(music().isPlaying());
     EXPECT_EQ(music().clip(), bgm().splashScreenMusicClip);
     tapObject("backMain");

@@ -6,6 +6,7 @@
 #include "engine/core/services.h"
 #include "engine/core/settings_store.h"
 #include "engine/fakes/fake_services.h"
+#include "phone/friends_contact_control.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
@@ -39,10 +40,18 @@ TEST_F(TwoEnginesTest, NeitherSeesTheOthersShellState) {
     addHomeExtension(other, "probe", [&](GameObject&, MainControl&) { ++ranThere; });
     clearHomeExtensions(engine());
     launch();
+    stepUntil([&] { return MainControl::isReadyToMainScene(engine()); }, 60 * 4);
     EXPECT_EQ(ranHere, 1);
     EXPECT_EQ(ranThere, 0);
     EXPECT_NE(CommonUsed::askAdultHelps(engine()), nullptr);
     EXPECT_EQ(CommonUsed::askAdultHelps(other), nullptr);
+    // The Parts' statics: this run's home screen and central controller are not the other's.
+    EXPECT_TRUE(MainControl::isReadyToMainScene(engine()));
+    EXPECT_FALSE(MainControl::isReadyToMainScene(other));
+    EXPECT_NE(CentralControl::Instance(engine()).get(), nullptr);
+    EXPECT_EQ(CentralControl::Instance(other).get(), nullptr);
+    FriendsContactControl::friendIndex(other) = 3;
+    EXPECT_EQ(FriendsContactControl::friendIndex(engine()), -1);
 }
 
 }  // namespace
