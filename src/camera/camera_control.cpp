@@ -48,10 +48,6 @@ CameraControl::CameraControl() : ActivityControlOf(kLevelName, kScreenName) {
     registerOp("resetScene", &CameraControl::resetScene);
 }
 
-void CameraControl::remapReferences(const CloneMap& map) {
-    forEachReference([&map](auto& ref) { ref = map.remap(ref); });
-}
-
 // ---------------------------------------------------------------- opening
 
 void CameraControl::start() {

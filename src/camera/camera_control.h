@@ -126,7 +126,6 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     void start() override;
     void update() override;
     void onDestroy() override;
-    void remapReferences(const CloneMap& map) override;
 
     // Opening and permissions.
     Routine InitCamera();
@@ -157,7 +156,8 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     // Photos still being written.
     int photosBeingWritten() const { return photoWriter_.pending(); }
 
-  private:
+  public:
+    // The objects and components this one refers to, for its copies.
     template <class F>
     void forEachReference(F&& f) {
         for (Ref<GameObject>* r : {&framePos, &deviceCameraPos, &buttonCamera, &cameraAnim,
@@ -170,6 +170,7 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
             f(label);
     }
 
+  private:
     void setStatus(const std::string& text);
     void translateScene();
     void startStream();

@@ -63,10 +63,6 @@ Drawable::Drawable() {
     registerOp(kChangeColor, &Drawable::ChangeColor);
 }
 
-void Drawable::remapReferences(const CloneMap& map) {
-    forEachReference([&map](auto& ref) { ref = map.remap(ref); });
-}
-
 PixelBuffer* Drawable::drawable_texture() const {
     return drawable_sprite && drawable_sprite->hasPixels() ? &drawable_sprite->pixels() : nullptr;
 }

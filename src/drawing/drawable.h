@@ -32,7 +32,6 @@ class Drawable : public ComponentOf<Drawable> {
     static constexpr float kToolScalePerWidth = 0.3f;
 
     Drawable();
-    void remapReferences(const CloneMap& map) override;
 
     Ref<GameObject> player;  // the tool picture; has an Image
     Ref<AudioSource> playerAudio;
@@ -78,12 +77,15 @@ class Drawable : public ComponentOf<Drawable> {
     // The painting as it shows over paper of the same size (any other paper counts as white).
     PixelBuffer paintingOver(const PixelBuffer& paper) const;
 
-  private:
+  public:
+    // The objects and components this one refers to, for its copies.
     template <class Visit>
     void forEachReference(Visit&& visit) {
         visit(player);
         visit(playerAudio);
     }
+
+  private:
     void stamp(int cx, int cy, int r, const std::uint8_t rgba[4]);
     void useColourListOrBuiltIn();
     // The pointer was let go over the tool panel: nothing is held, so nothing may go on.

@@ -13,11 +13,6 @@
 
 namespace bw {
 
-void DrawingSettings::remapReferences(const CloneMap& map) {
-    ActivityControlOf::remapReferences(map);
-    forEachReference([&map](auto& ref) { ref = map.remap(ref); });
-}
-
 Drawable* DrawingSettings::canvas(const char* operation) const {
     Drawable* d = Drawable::drawable(engine()).get();
     if (!d) logWarning(std::string("DrawingSettings: no canvas for ") + operation);

@@ -45,7 +45,6 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
     };
 
     DrawingSettings() : ActivityControlOf(kLevelName, "") {}
-    void remapReferences(const CloneMap& map) override;
 
     std::shared_ptr<AudioClip> bgmAudioClips;
     std::vector<std::shared_ptr<AudioClip>> drawingClips;  // [0] the pen's, [1] the eraser's
@@ -89,7 +88,8 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
     void SaveDrawing();
     bool saving() const { return saving_; }
 
-  private:
+  public:
+    // The objects and components this one refers to, for its copies.
     template <class Visit>
     void forEachReference(Visit&& visit) {
         for (ChoiceLook* look : {&penLook, &eraserLook})
@@ -99,6 +99,8 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
         visit(saveFlash);
         visit(saveAudio);
     }
+
+  private:
     Drawable* canvas(const char* operation) const;
     std::shared_ptr<AudioClip> toolClip(bool pen) const;
     void showChoices();

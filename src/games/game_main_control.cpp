@@ -13,13 +13,6 @@ GameMainControl::GameMainControl() : ActivityControlOf(kLevelName, kScreenName) 
     registerOp("CorrectAnimation", &GameMainControl::CorrectAnimation);
 }
 
-void GameMainControl::remapReferences(const CloneMap& map) {
-    objectPanel = map.remap(objectPanel);
-    buttonPanel = map.remap(buttonPanel);
-    colorFlagBg = map.remap(colorFlagBg);
-    backgroundImg = map.remap(backgroundImg);
-}
-
 void GameMainControl::start() {
     audioClipObjList.clear();
     game_index = engine().services().settings->getInt(kSelectedGameKey, 0);

@@ -40,7 +40,14 @@ class GameMainControl : public ActivityControlOf<GameMainControl> {
     static constexpr float kCelebrationDelay = 0.2f;
 
     GameMainControl();
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(objectPanel);
+        f(buttonPanel);
+        f(colorFlagBg);
+        f(backgroundImg);
+    }
 
     // Shows the tapped item's picture; its animator follows "isIdle", "isCorrect" and
     // "isBalloon".

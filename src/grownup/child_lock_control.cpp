@@ -20,12 +20,6 @@ void ChildLockControl::start() {
     apply();
 }
 
-void ChildLockControl::remapReferences(const CloneMap& map) {
-    exitPanel = map.remap(exitPanel);
-    leaveFullScreenLabel = map.remap(leaveFullScreenLabel);
-    fullScreenLabel = map.remap(fullScreenLabel);
-}
-
 void ChildLockControl::setOn(bool on) {
     engine().services().settings->setInt(kSettingKey, on ? 1 : 0);
     if (on == on_) return;
@@ -129,12 +123,6 @@ void ChildLockSwitch::awake() {
         });
     ChildLockControl* lock = ChildLockControl::find(engine());
     showState(lock && lock->isOn());
-}
-
-void ChildLockSwitch::remapReferences(const CloneMap& map) {
-    toggle = map.remap(toggle);
-    background = map.remap(background);
-    handle = map.remap(handle);
 }
 
 void ChildLockSwitch::ChildLockToggle(bool on) {

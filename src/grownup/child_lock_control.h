@@ -43,7 +43,13 @@ class ChildLockControl : public ComponentOf<ChildLockControl>,
     void awake() override;
     // Full screen and the keyboard kept from the desktop while on.
     void start() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(exitPanel);
+        f(leaveFullScreenLabel);
+        f(fullScreenLabel);
+    }
 
     bool isOn() const { return on_; }
     // The settings panel's switch: stored, and the window follows at once.
@@ -80,7 +86,13 @@ class ChildLockSwitch : public ComponentOf<ChildLockSwitch> {
     Vec2 handleOffPosition;
 
     void awake() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(toggle);
+        f(background);
+        f(handle);
+    }
     void ChildLockToggle(bool on);
     // The switch as the lock is now, without telling anyone.
     void showState(bool on);

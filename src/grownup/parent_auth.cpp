@@ -52,16 +52,6 @@ void ParentAuth::registerOps() {
     registerOp("delayedCheck", &ParentAuth::delayedCheck);
 }
 
-void ParentAuth::remapReferences(const CloneMap& map) {
-    for (auto& image : buttonSettings)
-        image = map.remap(image);
-    parentalCheck = map.remap(parentalCheck);
-    popUp = map.remap(popUp);
-    blurSprite = map.remap(blurSprite);
-    audioSource = map.remap(audioSource);
-    sfxAudioSource = map.remap(sfxAudioSource);
-}
-
 void ParentAuth::awake() {
     // The scene may leave these to be found: the dimming image is child 0, the pop-up child 1.
     if (!blurSprite)

@@ -80,7 +80,17 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     void onTranslationUpdated() override { LoadGrownUpSprite(); }
 
     void awake() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        for (auto& image : buttonSettings)
+            f(image);
+        f(parentalCheck);
+        f(popUp);
+        f(blurSprite);
+        f(audioSource);
+        f(sfxAudioSource);
+    }
 
     // State, for the screens and tests that watch the gate.
     const std::vector<int>& challenge() const { return security; }

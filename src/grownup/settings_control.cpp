@@ -25,15 +25,6 @@ MarketplaceEnum marketplace(Engine& engine) {
 
 }  // namespace
 
-void SettingsControl::remapReferences(const CloneMap& map) {
-    toggle = map.remap(toggle);
-    backgroundDefaultImage = map.remap(backgroundDefaultImage);
-    handleDefaultImage = map.remap(handleDefaultImage);
-    for (auto& label : translation)
-        label = map.remap(label);
-    languageDropdown = map.remap(languageDropdown);
-}
-
 void SettingsControl::awake() {
     if (Image* handle = handleDefaultImage.get())
         handlePosition = handle->gameObject().anchoredPosition();

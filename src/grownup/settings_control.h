@@ -43,7 +43,16 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     void awake() override;
     // Right after: the stored language chosen in the list and the labels translated.
     void start() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(toggle);
+        f(backgroundDefaultImage);
+        f(handleDefaultImage);
+        for (auto& label : translation)
+            f(label);
+        f(languageDropdown);
+    }
 
     void MusicToggle(bool musicOn);
     void UpdateDropdownValue();

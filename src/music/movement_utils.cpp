@@ -9,11 +9,6 @@ void MovementUtils::awake() {
     gameControl = receiverOnRoot<IControlMoveUtils>(gameObject());
 }
 
-void MovementUtils::remapReferences(const CloneMap& map) {
-    playerCollid = map.remap(playerCollid);
-    gameControl = map.remap(gameControl);
-}
-
 IControlMoveUtils* MovementUtils::receiver() const {
     return dynamic_cast<IControlMoveUtils*>(gameControl.get());
 }

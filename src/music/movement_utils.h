@@ -28,7 +28,12 @@ class MovementUtils : public ComponentOf<MovementUtils>,
     Ref<Component> gameControl;  // implements IControlMoveUtils, or none
 
     void awake() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(playerCollid);
+        f(gameControl);
+    }
 
     void onPointerDown(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;

@@ -10,14 +10,6 @@
 
 namespace bw {
 
-void MusicCollider::remapReferences(const CloneMap& map) {
-    musiccontrol = map.remap(musiccontrol);
-    for (auto& s : stickParent)
-        s = map.remap(s);
-    for (auto& p : musicProgress)
-        p = map.remap(p);
-}
-
 void MusicCollider::awake() {
     musiccontrol = gameObject().root().getComponent<MusicControl>();
 }

@@ -22,7 +22,15 @@ class MusicCollider : public ComponentOf<MusicCollider>, public TriggerHandler {
     static constexpr int kMaxStaves = 3;
 
     MusicCollider() { registerOp(kStepName, &MusicCollider::StartPlayMusic); }
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(musiccontrol);
+        for (auto& s : stickParent)
+            f(s);
+        for (auto& p : musicProgress)
+            f(p);
+    }
 
     Vec3 endPos;               // the target on the current stave, in its cursor holder
     float animationCount = 0;  // how far the next step may go

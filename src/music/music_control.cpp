@@ -28,36 +28,11 @@ const T* entry(const std::vector<T>& list, int index) {
     return &list[static_cast<std::size_t>(index)];
 }
 
-template <class T>
-void remapAll(std::vector<Ref<T>>& refs, const CloneMap& map) {
-    for (auto& r : refs)
-        r = map.remap(r);
-}
-
 }  // namespace
 
 void setColumnFree(GameObject& column, bool free) {
     for (const auto& slot : column.children())
         if (auto* box = slot->getComponent<BoxCollider2D>()) box->setEnabled(free);
-}
-
-void MusicControl::remapReferences(const CloneMap& map) {
-    controlCollid = map.remap(controlCollid);
-    musicLines = map.remap(musicLines);
-    gridLine = map.remap(gridLine);
-    noteObj = map.remap(noteObj);
-    musicStick = map.remap(musicStick);
-    hitCollid = map.remap(hitCollid);
-    placeCollid = map.remap(placeCollid);
-    previousLine = map.remap(previousLine);
-    playerSprite = map.remap(playerSprite);
-    playerCollid = map.remap(playerCollid);
-    playerAudio = map.remap(playerAudio);
-    playButton = map.remap(playButton);
-    remapAll(stickParent, map);
-    remapAll(musicProgress, map);
-    remapAll(noteObjects, map);
-    remapAll(slotsUnderPlayer_, map);
 }
 
 int MusicControl::kindCount() const {

@@ -37,7 +37,30 @@ class MusicControl : public ActivityControlOf<MusicControl>,
     static constexpr float kColumnEndRoom = 120.0f;
 
     MusicControl() : ActivityControlOf(kLevelName, kScreenName) {}
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(controlCollid);
+        f(musicLines);
+        f(gridLine);
+        f(noteObj);
+        f(musicStick);
+        f(hitCollid);
+        f(placeCollid);
+        f(previousLine);
+        f(playerSprite);
+        f(playerCollid);
+        f(playerAudio);
+        f(playButton);
+        for (auto& ref : stickParent)
+            f(ref);
+        for (auto& ref : musicProgress)
+            f(ref);
+        for (auto& ref : noteObjects)
+            f(ref);
+        for (auto& ref : slotsUnderPlayer_)
+            f(ref);
+    }
 
     // Set with the scene.
     Ref<PlayerUtils> controlCollid;

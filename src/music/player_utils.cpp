@@ -8,10 +8,6 @@ void PlayerUtils::awake() {
     gameControl = receiverOnRoot<IControlCollidUtils>(gameObject());
 }
 
-void PlayerUtils::remapReferences(const CloneMap& map) {
-    gameControl = map.remap(gameControl);
-}
-
 void PlayerUtils::report(Collider2D& other, bool isEnter) {
     GameObject& body = other.gameObject();
     if (body.compareTag(kHitZone))

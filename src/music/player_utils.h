@@ -16,7 +16,11 @@ class PlayerUtils : public ComponentOf<PlayerUtils>, public TriggerHandler {
     Ref<Component> gameControl;  // implements IControlCollidUtils, or none
 
     void awake() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(gameControl);
+    }
 
     void onTriggerEnter2D(Collider2D& other) override { report(other, true); }
     void onTriggerExit2D(Collider2D& other) override { report(other, false); }

@@ -39,10 +39,6 @@ PetControl::PetControl() : ActivityControlOf(kLevelName, kScreenName) {
     registerOps();
 }
 
-void PetControl::remapReferences(const CloneMap& map) {
-    forEachReference([&map](auto& ref) { ref = map.remap(ref); });
-}
-
 void PetControl::registerOps() {
     registerOp("IdleAnim", &PetControl::IdleAnim);
     registerOp("EatingAnim", &PetControl::EatingAnim);

@@ -36,7 +36,6 @@ class PetControl : public ActivityControlOf<PetControl> {
     static constexpr int kFoodSlot = 6;
 
     PetControl();
-    void remapReferences(const CloneMap& map) override;
 
     // Set with the scene.
     Ref<Animator> petDog;
@@ -81,7 +80,8 @@ class PetControl : public ActivityControlOf<PetControl> {
     static int itemNumber(const GameObject& button);
     bool isSelected(const GameObject& button) const;
 
-  private:
+  public:
+    // The objects and components this one refers to, for its copies.
     template <class F>
     void forEachReference(F&& f) {
         f(petDog);
@@ -94,6 +94,8 @@ class PetControl : public ActivityControlOf<PetControl> {
         f(dogAudioSource);
         f(thrownToy);
     }
+
+  private:
     void registerOps();
 
     void wearAccessory(GameObject& button, Image* worn, int first, int last, const Sprite& look);

@@ -32,13 +32,6 @@ void FriendsContactControl::registerOps() {
     registerOp("FriendsAnim", &FriendsContactControl::FriendsAnim);
 }
 
-void FriendsContactControl::remapReferences(const CloneMap& map) {
-    for (auto& card : friendsPrefs)
-        card = map.remap(card);
-    showPanel = map.remap(showPanel);
-    currFriend = map.remap(currFriend);
-}
-
 void FriendsContactControl::start() {
     clearCache();
     friendIndex(engine()) = -1;

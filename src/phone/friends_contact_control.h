@@ -23,7 +23,14 @@ class FriendsContactControl : public ActivityControlOf<FriendsContactControl> {
 
     FriendsContactControl();
     FriendsContactControl(const FriendsContactControl& other);
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        for (auto& card : friendsPrefs)
+            f(card);
+        f(showPanel);
+        f(currFriend);
+    }
 
     // Set with the scene. Card i is friend i's; each carries its own Animator.
     std::vector<Ref<GameObject>> friendsPrefs;

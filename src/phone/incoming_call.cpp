@@ -77,10 +77,6 @@ void IncomingCall::awake() {
         });
 }
 
-void IncomingCall::remapReferences(const CloneMap& map) {
-    callerName = map.remap(callerName);
-}
-
 CentralControl* IncomingCall::central() const {
     return gameObject().getComponent<CentralControl>();
 }

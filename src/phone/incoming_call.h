@@ -37,7 +37,11 @@ class IncomingCall : public ComponentOf<IncomingCall>, public IncomingCallHooks 
     Ref<Text> callerName;  // optional: shows the caller's name
 
     void awake() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(callerName);
+    }
 
     // Arm: one more pending call after a delay drawn from 20 to 25 s. Disarm: none pending.
     void OpenDialPanel() override;

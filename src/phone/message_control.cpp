@@ -48,14 +48,6 @@ MessageControl::MessageControl(const MessageControl& other)
       profileAIndex(other.profileAIndex),
       profileBIndex(other.profileBIndex) {}
 
-void MessageControl::remapReferences(const CloneMap& map) {
-    scrollRect = map.remap(scrollRect);
-    for (auto& p : players)
-        p = map.remap(p);
-    for (auto& s : messageAudioSource)
-        s = map.remap(s);
-}
-
 void MessageControl::registerOps() {
     registerOp("ReplyMessage", &MessageControl::ReplyMessage);
 }

@@ -25,7 +25,15 @@ class MessageControl : public ActivityControlOf<MessageControl> {
 
     MessageControl();
     MessageControl(const MessageControl& other);
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(scrollRect);
+        for (auto& p : players)
+            f(p);
+        for (auto& s : messageAudioSource)
+            f(s);
+    }
 
     // The conversation; its first child's first child is the content container.
     Ref<ScrollRect> scrollRect;

@@ -39,15 +39,6 @@ void PhoneCallControl::registerOps() {
     registerOp("CallConnected", &PhoneCallControl::CallConnected);
 }
 
-void PhoneCallControl::remapReferences(const CloneMap& map) {
-    buttonPanel = map.remap(buttonPanel);
-    dialField = map.remap(dialField);
-    dialPanel = map.remap(dialPanel);
-    profileImg = map.remap(profileImg);
-    dialPanelAudioSource = map.remap(dialPanelAudioSource);
-    callButton = map.remap(callButton);
-}
-
 void PhoneCallControl::start() {
     if (bgmAudioClips) insertSceneClip(bgmAudioClips);
     setDialText("");

@@ -27,7 +27,16 @@ class PhoneCallControl : public ActivityControlOf<PhoneCallControl> {
 
     PhoneCallControl();
     PhoneCallControl(const PhoneCallControl& other);
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(buttonPanel);
+        f(dialField);
+        f(dialPanel);
+        f(profileImg);
+        f(dialPanelAudioSource);
+        f(callButton);
+    }
 
     // Set with the scene.
     Ref<GameObject> buttonPanel;

@@ -53,11 +53,6 @@ void Time::registerOps() {
     registerOp("DisplayTime", &Time::DisplayTime);
 }
 
-void Time::remapReferences(const CloneMap& map) {
-    for (auto& place : timeImage)
-        place = map.remap(place);
-}
-
 void Time::start() {
     DisplayTime();
 }

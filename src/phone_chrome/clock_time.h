@@ -26,7 +26,12 @@ class Time : public ComponentOf<Time> {
     std::vector<Sprite> sprites;
 
     void start() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        for (auto& place : timeImage)
+            f(place);
+    }
     void DisplayTime();
 
   private:

@@ -54,10 +54,6 @@ void PageSwipeControl::registerOps() {
     registerOp("SwipeMove", &PageSwipeControl::SwipeMove);
 }
 
-void PageSwipeControl::remapReferences(const CloneMap& map) {
-    dotContainer = map.remap(dotContainer);
-}
-
 void PageSwipeControl::start() {
     GameObject& panel = gameObject();
     Vec3 at = panel.localPosition();

@@ -33,7 +33,11 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
 
     void start() override;
     void onDisable() override { dragging_ = false; }
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(dotContainer);
+    }
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
     void onEndDrag(const PointerEvent& event) override;

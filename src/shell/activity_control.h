@@ -47,12 +47,9 @@ class ActivityControl : public Component, public WindowRequestListener {
 };
 
 template <class Derived>
-class ActivityControlOf : public ActivityControl {
+class ActivityControlOf : public ComponentOf<Derived, ActivityControl> {
   public:
-    using ActivityControl::ActivityControl;
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    using ComponentOf<Derived, ActivityControl>::ComponentOf;
 };
 
 // The return without a wait and without a clean-up (the drawing screen's home button): the

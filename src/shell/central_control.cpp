@@ -82,16 +82,6 @@ CentralControl::CentralControl(const CentralControl& other)
       translation(other.translation),
       parentAuthObject(other.parentAuthObject) {}
 
-void CentralControl::remapReferences(const CloneMap& map) {
-    dialPanel = map.remap(dialPanel);
-    dialPanelAudioSource = map.remap(dialPanelAudioSource);
-    askForRatingPanel = map.remap(askForRatingPanel);
-    askForFeedbackPanel = map.remap(askForFeedbackPanel);
-    parentAuthObject = map.remap(parentAuthObject);
-    for (auto& label : translation)
-        label = map.remap(label);
-}
-
 void CentralControl::awake() {
     CentralControl* current = Instance(engine()).get();
     if (!current || current->gameObject().destroyPending()) {

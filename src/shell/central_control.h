@@ -65,7 +65,17 @@ class CentralControl : public ComponentOf<CentralControl>, public IControlParent
     void awake() override;
     void start() override;
     void onDestroy() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(dialPanel);
+        f(dialPanelAudioSource);
+        f(askForRatingPanel);
+        f(askForFeedbackPanel);
+        f(parentAuthObject);
+        for (auto& label : translation)
+            f(label);
+    }
 
     ParentGate* ParentAuth() const { return parentAuth.get(); }
     CentralBGMControl* CentralBGM() const { return centralBGM.get(); }

@@ -124,14 +124,6 @@ void MainControl::registerOps() {
     registerOp("unlockAnimation", &MainControl::unlockAnimation);
 }
 
-void MainControl::remapReferences(const CloneMap& map) {
-    mainPanel = map.remap(mainPanel);
-    toolsParent = map.remap(toolsParent);
-    settingPanel = map.remap(settingPanel);
-    fizzletTitle = map.remap(fizzletTitle);
-    animator = map.remap(animator);
-}
-
 void MainControl::awake() {
     LoadFizzletTitle();
 }

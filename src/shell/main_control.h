@@ -40,7 +40,15 @@ class MainControl : public ComponentOf<MainControl>, public IControlParent {
 
     void awake() override;
     void start() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(mainPanel);
+        f(toolsParent);
+        f(settingPanel);
+        f(fizzletTitle);
+        f(animator);
+    }
 
     void LoadFizzletTitle();
     void OnInitializeComplete(const AssetLoadHandle& load);

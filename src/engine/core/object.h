@@ -22,6 +22,30 @@ class GameObject;
 class Scene;
 class CloneMap;
 
+// Maps objects and components of a template to their copies during GameObject::clone.
+class CloneMap {
+  public:
+    GameObject* map(const GameObject* original) const;
+    Component* map(const Component* original) const;
+    template <class T>
+    Ref<T> remap(const Ref<T>& ref) const {
+        T* target = ref.get();
+        if (!target) return ref;
+        if constexpr (std::is_base_of_v<GameObject, T>) {
+            if (auto* m = map(target)) return Ref<T>(static_cast<T*>(m));
+        } else {
+            if (auto* m = map(static_cast<const Component*>(target)))
+                return Ref<T>(static_cast<T*>(m));
+        }
+        return ref;
+    }
+
+  private:
+    friend class GameObject;
+    std::unordered_map<const GameObject*, GameObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
+};
+
 // Base of every behaviour attached to an object. Lifecycle, in order: awake (when the object
 // first becomes active), onEnable, start (before the first update), update each frame,
 // onDisable, onDestroy.
@@ -52,8 +76,8 @@ class Component {
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-    // Copies made by GameObject::clone. Components that refer to objects inside the copied
-    // hierarchy point those references at the copies in remapReferences.
+    // Copies made by GameObject::clone, and their references pointed at the copies of what
+    // they refer to inside the copied hierarchy. ComponentOf writes both.
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual void remapReferences(const CloneMap&) {}
 
@@ -107,12 +131,46 @@ class Component {
     Lifetime lifetime_;
 };
 
-// CRTP helper that gives a component its copy operation.
-template <class Derived>
-class ComponentOf : public Component {
+// A member that a copy of its component starts afresh with (a default T), so the component's
+// copy constructor can stay the compiler's: what belongs to the running instance alone, such
+// as the pointers pressing a widget or the listeners a handler registered.
+template <class T>
+class FreshOnCopy {
   public:
+    FreshOnCopy() = default;
+    FreshOnCopy(const FreshOnCopy&) {}
+    FreshOnCopy& operator=(const FreshOnCopy&) { return *this; }
+    T& operator*() { return value_; }
+    const T& operator*() const { return value_; }
+    T* operator->() { return &value_; }
+    const T* operator->() const { return &value_; }
+
+  private:
+    T value_{};
+};
+
+// A component that refers to objects or components names each reference once, to a visitor
+// that takes a Ref<T>& (an element of a list of them counts as one):
+//   template <class F> void forEachReference(F&& f) { f(panel); for (auto& l : labels) f(l); }
+// Cloning copies them with the component; remapping points those into the copied hierarchy
+// at the copies.
+template <class T>
+concept NamesReferences = requires(T& component) {
+    component.forEachReference([](auto&) {});
+};
+
+// CRTP base that gives a component (derived from Base) its copy and its remapping.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+  public:
+    using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    void remapReferences(const CloneMap& map) override {
+        if constexpr (NamesReferences<Derived>)
+            static_cast<Derived&>(*this).forEachReference(
+                [&map](auto& ref) { ref = map.remap(ref); });
     }
 };
 
@@ -307,30 +365,6 @@ class GameObject {
     bool hasRect_ = false;
     RectTransform rect_;
     Lifetime lifetime_;
-};
-
-// Maps objects and components of a template to their copies during GameObject::clone.
-class CloneMap {
-  public:
-    GameObject* map(const GameObject* original) const;
-    Component* map(const Component* original) const;
-    template <class T>
-    Ref<T> remap(const Ref<T>& ref) const {
-        T* target = ref.get();
-        if (!target) return ref;
-        if constexpr (std::is_base_of_v<GameObject, T>) {
-            if (auto* m = map(target)) return Ref<T>(static_cast<T*>(m));
-        } else {
-            if (auto* m = map(static_cast<const Component*>(target)))
-                return Ref<T>(static_cast<T*>(m));
-        }
-        return ref;
-    }
-
-  private:
-    friend class GameObject;
-    std::unordered_map<const GameObject*, GameObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
 };
 
 }  // namespace bw

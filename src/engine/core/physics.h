@@ -48,24 +48,18 @@ class Collider2D : public Component {
     void onDestroy() override;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D : public ComponentOf<CircleCollider2D, Collider2D> {
   public:
     float radius = 50.0f;  // local units; the larger of the object's two scales applies
 
     WorldShape worldShape() const override;
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<CircleCollider2D>(*this);
-    }
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D : public ComponentOf<BoxCollider2D, Collider2D> {
   public:
     Vec2 size{100.0f, 100.0f};  // local units
 
     WorldShape worldShape() const override;
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<BoxCollider2D>(*this);
-    }
 };
 
 // Box2D 2.4 behind the colliders. In 2.4 a contact needs a dynamic body, so every collider is a

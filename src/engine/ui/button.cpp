@@ -13,22 +13,21 @@ Color tint(Color c, Color by) {
 }  // namespace
 
 bool PressLook::isPressed() const {
-    return std::any_of(held_.pointers.begin(), held_.pointers.end(),
-                       [](const Hold& h) { return h.over; });
+    return std::any_of(held_->begin(), held_->end(), [](const Hold& h) { return h.over; });
 }
 
 void PressLook::lookDown(int pointer) {
     lookUp(pointer);
     // The press was delivered here because the pointer is over this widget or its children.
-    held_.pointers.push_back({pointer, true});
+    held_->push_back({pointer, true});
 }
 
 void PressLook::lookUp(int pointer) {
-    std::erase_if(held_.pointers, [pointer](const Hold& h) { return h.pointer == pointer; });
+    std::erase_if(*held_, [pointer](const Hold& h) { return h.pointer == pointer; });
 }
 
 void PressLook::lookOver(int pointer, bool over) {
-    for (auto& h : held_.pointers)
+    for (auto& h : *held_)
         if (h.pointer == pointer) h.over = over;
 }
 
@@ -65,11 +64,6 @@ void PressLook::refreshLook(GameObject& self, bool live) {
         baseSprite_.reset();
         swapped_ = false;
     }
-}
-
-void PressLook::remapLook(const CloneMap& map) {
-    targetGraphic = map.remap(targetGraphic);
-    tinted_ = map.remap(tinted_);
 }
 
 void Button::addListener(std::function<void()> listener) {

@@ -24,13 +24,18 @@ class PressLook {
 
     bool isPressed() const;
 
+    template <class F>
+    void forEachReference(F&& f) {
+        f(targetGraphic);
+        f(tinted_);
+    }
+
   protected:
     void lookDown(int pointer);
     void lookUp(int pointer);
     void lookOver(int pointer, bool over);
-    void lookReset() { held_.pointers.clear(); }
+    void lookReset() { held_->clear(); }
     void refreshLook(GameObject& self, bool live);
-    void remapLook(const CloneMap& map);
 
   private:
     struct Hold {
@@ -38,13 +43,7 @@ class PressLook {
         bool over;
     };
     // Pointers pressing this widget now; a copy of the widget starts with none.
-    struct Holds {
-        std::vector<Hold> pointers;
-        Holds() = default;
-        Holds(const Holds&) {}
-        Holds& operator=(const Holds&) { return *this; }
-    };
-    Holds held_;
+    FreshOnCopy<std::vector<Hold>> held_;
     Ref<Graphic> tinted_;  // the graphic the tint was last applied to
     Color base_;
     Color applied_;
@@ -84,7 +83,6 @@ class Selectable : public ComponentOf<Derived>,
         lookReset();
         refreshLook(this->gameObject(), false);
     }
-    void remapReferences(const CloneMap& map) override { remapLook(map); }
 
   protected:
     // Whether a tap on this widget counts now.

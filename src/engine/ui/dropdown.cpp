@@ -191,9 +191,4 @@ void Dropdown::onDisable() {
     close();
 }
 
-void Dropdown::remapReferences(const CloneMap& map) {
-    Selectable::remapReferences(map);
-    captionText = map.remap(captionText);
-}
-
 }  // namespace bw

@@ -52,7 +52,12 @@ class Dropdown : public Selectable<Dropdown>, public PointerClickHandler {
     void lateUpdate() override;
     void onDisable() override;
     void onDestroy() override { close(); }
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        PressLook::forEachReference(f);
+        f(captionText);
+    }
 
   private:
     void choose(int index);

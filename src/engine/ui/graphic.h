@@ -17,10 +17,8 @@ class Graphic : public Component {
 
 enum class FillMethod { None, Horizontal };
 
-class Image : public Graphic {
+class Image : public ComponentOf<Image, Graphic> {
   public:
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Image>(*this); }
-
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;  // 0..1 of the width, from the left, when filled
@@ -44,10 +42,9 @@ enum class TextAlign {
     BottomRight
 };
 
-class Text : public Graphic {
+class Text : public ComponentOf<Text, Graphic> {
   public:
     Text() { raycastTarget = false; }
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Text>(*this); }
 
     std::string text;  // UTF-8
     std::string font = "fonts/Quicksand-Bold.ttf";

@@ -33,11 +33,6 @@ void InputField::setText(std::string text) {
     show();
 }
 
-void InputField::remapReferences(const CloneMap& map) {
-    textComponent = map.remap(textComponent);
-    placeholder = map.remap(placeholder);
-}
-
 void InputField::show() {
     if (!textComponent) {
         for (Text* t : gameObject().getComponentsInChildren<Text>(true))

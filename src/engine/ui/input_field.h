@@ -20,7 +20,12 @@ class InputField : public ComponentOf<InputField> {
     void setText(std::string text);
 
     void awake() override { show(); }
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(textComponent);
+        f(placeholder);
+    }
 
   private:
     void show();

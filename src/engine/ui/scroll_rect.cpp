@@ -151,8 +151,8 @@ void ScrollRect::setNormalized(int axis, float value) {
     Vec2 anchored = content->anchoredPosition();
     at(anchored, axis) += shift;
     content->setAnchoredPosition(anchored);
-    at(velocity_, axis) = 0.0f;
-    previous_ = anchored;
+    at(motion_->velocity, axis) = 0.0f;
+    motion_->previous = anchored;
 }
 
 float ScrollRect::verticalNormalizedPosition() const {
@@ -169,20 +169,20 @@ void ScrollRect::setHorizontalNormalizedPosition(float value) {
 }
 
 void ScrollRect::onInitializePotentialDrag(const PointerEvent&) {
-    velocity_ = {};  // a finger on a gliding list stops it
+    motion_->velocity = {};  // a finger on a gliding list stops it
 }
 
 void ScrollRect::onBeginDrag(const PointerEvent& event) {
-    if (dragging_ || !ready()) return;  // one finger scrolls at a time
-    dragging_ = true;
-    dragPointer_ = event.pointerId;
-    pointerStart_ = toParentSpace(event.position);
-    contentStart_ = content->anchoredPosition();
+    if (motion_->dragging || !ready()) return;  // one finger scrolls at a time
+    motion_->dragging = true;
+    motion_->dragPointer = event.pointerId;
+    motion_->pointerStart = toParentSpace(event.position);
+    motion_->contentStart = content->anchoredPosition();
 }
 
 void ScrollRect::onDrag(const PointerEvent& event) {
-    if (!dragging_ || event.pointerId != dragPointer_ || !ready()) return;
-    Vec2 target = contentStart_ + (toParentSpace(event.position) - pointerStart_);
+    if (!motion_->dragging || event.pointerId != motion_->dragPointer || !ready()) return;
+    Vec2 target = motion_->contentStart + (toParentSpace(event.position) - motion_->pointerStart);
     Bounds b = bounds();
     Vec2 offset = offsetFor(b, target - content->anchoredPosition());
     target += offset;
@@ -194,7 +194,7 @@ void ScrollRect::onDrag(const PointerEvent& event) {
 }
 
 void ScrollRect::onEndDrag(const PointerEvent& event) {
-    if (event.pointerId == dragPointer_) dragging_ = false;
+    if (event.pointerId == motion_->dragPointer) motion_->dragging = false;
 }
 
 void ScrollRect::lateUpdate() {
@@ -202,15 +202,15 @@ void ScrollRect::lateUpdate() {
     arrangeContent();
     const float dt = engine().clock().deltaTime();
     Vec2 position = content->anchoredPosition();
-    if (!havePrevious_) {
-        previous_ = position;
-        havePrevious_ = true;
+    if (!motion_->havePrevious) {
+        motion_->previous = position;
+        motion_->havePrevious = true;
     }
     Bounds b = bounds();
     Vec2 offset = offsetFor(b, {});
-    if (!dragging_ && dt > 0.0f && (offset != Vec2{} || velocity_ != Vec2{})) {
+    if (!motion_->dragging && dt > 0.0f && (offset != Vec2{} || motion_->velocity != Vec2{})) {
         for (int axis = 0; axis < 2; ++axis) {
-            float& speed = at(velocity_, axis);
+            float& speed = at(motion_->velocity, axis);
             float& p = at(position, axis);
             float over = at(offset, axis);
             if (movementType == MovementType::Elastic && over != 0.0f) {
@@ -228,26 +228,18 @@ void ScrollRect::lateUpdate() {
             position += offsetFor(b, position - content->anchoredPosition());
         moveContentTo(position);
     }
-    if (!horizontal) velocity_.x = 0.0f;
-    if (!vertical) velocity_.y = 0.0f;
-    if (dragging_ && inertia && dt > 0.0f) {
-        Vec2 now = (content->anchoredPosition() - previous_) / dt;
-        velocity_ = lerp(velocity_, now, std::min(1.0f, dt * 10.0f));
+    if (!horizontal) motion_->velocity.x = 0.0f;
+    if (!vertical) motion_->velocity.y = 0.0f;
+    if (motion_->dragging && inertia && dt > 0.0f) {
+        Vec2 now = (content->anchoredPosition() - motion_->previous) / dt;
+        motion_->velocity = lerp(motion_->velocity, now, std::min(1.0f, dt * 10.0f));
     }
-    previous_ = content->anchoredPosition();
+    motion_->previous = content->anchoredPosition();
 }
 
 void ScrollRect::onDisable() {
-    dragging_ = false;
-    velocity_ = {};
-}
-
-void ScrollRect::remapReferences(const CloneMap& map) {
-    content = map.remap(content);
-    viewport = map.remap(viewport);
-    dragging_ = false;
-    velocity_ = {};
-    havePrevious_ = false;
+    motion_->dragging = false;
+    motion_->velocity = {};
 }
 
 }  // namespace bw

@@ -32,9 +32,9 @@ class ScrollRect : public ComponentOf<ScrollRect>,
     float horizontalNormalizedPosition() const;
     void setHorizontalNormalizedPosition(float value);
 
-    Vec2 velocity() const { return velocity_; }  // canvas units per second
-    void stopMovement() { velocity_ = {}; }
-    bool dragging() const { return dragging_; }
+    Vec2 velocity() const { return motion_->velocity; }  // canvas units per second
+    void stopMovement() { motion_->velocity = {}; }
+    bool dragging() const { return motion_->dragging; }
 
     void onInitializePotentialDrag(const PointerEvent& event) override;
     void onBeginDrag(const PointerEvent& event) override;
@@ -42,7 +42,11 @@ class ScrollRect : public ComponentOf<ScrollRect>,
     void onEndDrag(const PointerEvent& event) override;
     void lateUpdate() override;
     void onDisable() override;
-    void remapReferences(const CloneMap& map) override;
+    template <class F>
+    void forEachReference(F&& f) {
+        f(content);
+        f(viewport);
+    }
 
   private:
     // Boxes in the space of the content's parent, where its anchored position lives.
@@ -64,13 +68,17 @@ class ScrollRect : public ComponentOf<ScrollRect>,
     void setNormalized(int axis, float value);
     void arrangeContent() const;
 
-    Vec2 velocity_;
-    bool dragging_ = false;
-    int dragPointer_ = 0;
-    Vec2 pointerStart_;
-    Vec2 contentStart_;
-    Vec2 previous_;
-    bool havePrevious_ = false;
+    // A drag or a glide belongs to the list the finger moved; a copy starts still.
+    struct Motion {
+        Vec2 velocity;
+        bool dragging = false;
+        int dragPointer = 0;
+        Vec2 pointerStart;
+        Vec2 contentStart;
+        Vec2 previous;
+        bool havePrevious = false;
+    };
+    FreshOnCopy<Motion> motion_;
     bool warned_ = false;
 };
 

@@ -33,11 +33,6 @@ void Toggle::lateUpdate() {
     showGraphic();
 }
 
-void Toggle::remapReferences(const CloneMap& map) {
-    Selectable::remapReferences(map);
-    graphic = map.remap(graphic);
-}
-
 void Toggle::showGraphic() {
     if (graphic && graphic->enabled() != isOn_) graphic->setEnabled(isOn_);
 }

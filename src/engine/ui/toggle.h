@@ -23,7 +23,12 @@ class Toggle : public Selectable<Toggle>, public PointerClickHandler {
     void onPointerClick(const PointerEvent& event) override;
     void onEnable() override;
     void lateUpdate() override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        PressLook::forEachReference(f);
+        f(graphic);
+    }
 
   private:
     void showGraphic();
