@@ -35,17 +35,6 @@ ParentAuth::ParentAuth() {
     registerOps();
 }
 
-ParentAuth::ParentAuth(const ParentAuth& other)
-    : ComponentOf<ParentAuth>(other),
-      buttonSettings(other.buttonSettings),
-      buttonSprites(other.buttonSprites),
-      parentalCheck(other.parentalCheck),
-      popUp(other.popUp),
-      blurSprite(other.blurSprite),
-      audioSource(other.audioSource),
-      sfxAudioSource(other.sfxAudioSource),
-      numTranslate(other.numTranslate) {}
-
 void ParentAuth::registerOps() {
     registerOp("popUpAnim", &ParentAuth::popUpAnim);
     registerOp("shakeAnim", &ParentAuth::shakeAnim);
@@ -84,8 +73,8 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
     gameControl = &controlScript;
     animationLock = true;
 
-    security.clear();
-    inputSecurity.clear();
+    security->clear();
+    inputSecurity->clear();
     if (Text* label = parentalCheck.get()) label->text.clear();
 
     // A partial Fisher-Yates shuffle: three distinct numbers, every ordered triple alike.
@@ -97,9 +86,9 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
         const std::string& word = words[static_cast<std::size_t>(k)];
         auto at = std::find(numTranslate.begin(), numTranslate.end(), word);
         int index = static_cast<int>(at - numTranslate.begin());
-        security.push_back(index);
+        security->push_back(index);
         std::string shown = GetTranslate(std::to_string(index + 1)).value_or("");
-        const char* separator = security.size() == kChallengeLength ? "" : ", ";
+        const char* separator = security->size() == kChallengeLength ? "" : ", ";
         if (Text* label = parentalCheck.get()) label->text += shown + separator;
     }
 
@@ -152,21 +141,21 @@ void ParentAuth::numberButton(Image& button) {
     if (!image) return;
 
     if (image->sprite && image->sprite == buttonSprites[1]) {
-        auto at = std::find(inputSecurity.begin(), inputSecurity.end(), k);
-        if (at != inputSecurity.end()) inputSecurity.erase(at);
+        auto at = std::find(inputSecurity->begin(), inputSecurity->end(), k);
+        if (at != inputSecurity->end()) inputSecurity->erase(at);
         image->sprite = buttonSprites[0];
         return;
     }
     image->sprite = buttonSprites[1];
-    inputSecurity.push_back(k);
-    if (inputSecurity.size() < security.size()) return;
+    inputSecurity->push_back(k);
+    if (inputSecurity->size() < security->size()) return;
 
     isParent = true;
     animationLock = true;
     tooFast_ = engine().clock().time() - takesTapsSince_ < kFastestAnswerSeconds;
     if (tooFast_) isParent = false;
-    for (std::size_t i = 0; i < security.size(); ++i) {
-        if (inputSecurity[i] != security[i]) {
+    for (std::size_t i = 0; i < security->size(); ++i) {
+        if ((*inputSecurity)[i] != (*security)[i]) {
             isParent = false;
             break;
         }
@@ -207,7 +196,7 @@ double ParentAuth::nextShutSeconds() const {
 }
 
 void ParentAuth::wrongAnswer(const std::string& why) {
-    inputSecurity.clear();
+    inputSecurity->clear();
     showUnselected();
     ++wrongInARow_;
     logInfo("Parental gate: wrong answer" + why + ", " + std::to_string(wrongInARow_) +
@@ -230,7 +219,7 @@ void ParentAuth::wrongAnswer(const std::string& why) {
 
 void ParentAuth::shakeAnim() {
     cancelInvoke("shakeAnim");
-    int stage = std::clamp(animStage, 0, kLastShakeStage);
+    int stage = std::clamp(*animStage, 0, kLastShakeStage);
     const ShakeStage& s = kShake[static_cast<std::size_t>(stage)];
     place({lerp(s.from, s.to, clamp01(animationCount)), 0.0f});
     animationCount += kShakeStep;

@@ -42,7 +42,6 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     static constexpr double kFastestAnswerSeconds = 0.5;
 
     ParentAuth();
-    ParentAuth(const ParentAuth& other);
 
     // Set in the scene. Entry k is the image of the button for the number k + 1, which is the
     // (k + 1)-th child of its parent.
@@ -90,6 +89,7 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
         f(blurSprite);
         f(audioSource);
         f(sfxAudioSource);
+        f(gameControl);
     }
 
     // State, for the screens and tests that watch the gate.
@@ -118,23 +118,23 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     float justAboveTheScreen() const;
     void wrongAnswer(const std::string& why);
 
-    std::vector<int> security;
-    std::vector<int> inputSecurity;
+    FreshOnCopy<std::vector<int>> security;
+    FreshOnCopy<std::vector<int>> inputSecurity;
     std::array<std::string, kNumberCount> numTranslate = {"One", "Two",   "Three", "Four", "Five",
                                                           "Six", "Seven", "Eight", "Nine"};
-    bool animationLock = false;
-    bool panelIn = false;
-    bool isParent = false;
-    int animStage = 0;
-    float animationCount = 0.0f;
+    FreshOnCopy<bool> animationLock = false;
+    FreshOnCopy<bool> panelIn = false;
+    FreshOnCopy<bool> isParent = false;
+    FreshOnCopy<int> animStage = 0;
+    FreshOnCopy<float> animationCount = 0.0f;
     Ref<Component> gameControl;
     // Counted across openings, so closing and reopening does not start afresh.
-    int wrongInARow_ = 0;
-    int shutsInARow_ = 0;
-    double shutUntil_ = 0.0;  // game time
-    double takesTapsSince_ = 0.0;
-    bool tooFast_ = false;
-    float slideFromY_ = kParkedY;
+    FreshOnCopy<int> wrongInARow_ = 0;
+    FreshOnCopy<int> shutsInARow_ = 0;
+    FreshOnCopy<double> shutUntil_ = 0.0;  // game time
+    FreshOnCopy<double> takesTapsSince_ = 0.0;
+    FreshOnCopy<bool> tooFast_ = false;
+    FreshOnCopy<float> slideFromY_ = kParkedY;
 };
 
 // On the gate's dimming image: hands its taps to the gate on the parent object.

@@ -304,7 +304,7 @@ void RatingControl::sendFeedback(const std::string& email, const std::string& su
 
 void RatingHomeTrigger::onIconPulseEnded() {
     CentralControl* c = CentralControl::Instance(engine()).get();
-    auto* rating = c ? dynamic_cast<RatingControl*>(c->review.get()) : nullptr;
+    auto* rating = c ? dynamic_cast<RatingControl*>(c->review->get()) : nullptr;
     if (rating) rating->AskforRating();
 }
 

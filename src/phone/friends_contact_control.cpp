@@ -18,16 +18,6 @@ FriendsContactControl::FriendsContactControl() : ActivityControlOf(kLevelName, k
     registerOps();
 }
 
-FriendsContactControl::FriendsContactControl(const FriendsContactControl& other)
-    : ActivityControlOf(other),
-      friendsPrefs(other.friendsPrefs),
-      showPanel(other.showPanel),
-      bgmAudioClips(other.bgmAudioClips),
-      currFriend(other.currFriend),
-      startPos(other.startPos),
-      animationCount(other.animationCount),
-      speed(other.speed) {}
-
 void FriendsContactControl::registerOps() {
     registerOp("FriendsAnim", &FriendsContactControl::FriendsAnim);
 }

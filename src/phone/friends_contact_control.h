@@ -22,7 +22,6 @@ class FriendsContactControl : public ActivityControlOf<FriendsContactControl> {
     static constexpr float kSlideDelay = 0.2f;
 
     FriendsContactControl();
-    FriendsContactControl(const FriendsContactControl& other);
     // The objects and components this one refers to, for its copies.
     template <class F>
     void forEachReference(F&& f) {

@@ -35,19 +35,6 @@ MessageControl::MessageControl() : ActivityControlOf(kLevelName, kScreenName) {
     registerOps();
 }
 
-MessageControl::MessageControl(const MessageControl& other)
-    : ActivityControlOf(other),
-      scrollRect(other.scrollRect),
-      emoji(other.emoji),
-      profileIcon(other.profileIcon),
-      players(other.players),
-      bgmAudioClips(other.bgmAudioClips),
-      messageAudioSource(other.messageAudioSource),
-      messageInClips(other.messageInClips),
-      messageOutClips(other.messageOutClips),
-      profileAIndex(other.profileAIndex),
-      profileBIndex(other.profileBIndex) {}
-
 void MessageControl::registerOps() {
     registerOp("ReplyMessage", &MessageControl::ReplyMessage);
 }

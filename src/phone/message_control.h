@@ -24,7 +24,6 @@ class MessageControl : public ActivityControlOf<MessageControl> {
     static constexpr float kReplyDelay = 0.5f;
 
     MessageControl();
-    MessageControl(const MessageControl& other);
     // The objects and components this one refers to, for its copies.
     template <class F>
     void forEachReference(F&& f) {
@@ -73,7 +72,7 @@ class MessageControl : public ActivityControlOf<MessageControl> {
     int profileAIndex = 0;
     int profileBIndex = 0;
     // A bubble is shown after the scroll; keep the newest end in view once it is laid out.
-    bool holdNewest_ = false;
+    FreshOnCopy<bool> holdNewest_ = false;
 };
 
 }  // namespace bw

@@ -18,22 +18,6 @@ PhoneCallControl::PhoneCallControl() : ActivityControlOf(kLevelName, kScreenName
     registerOps();
 }
 
-PhoneCallControl::PhoneCallControl(const PhoneCallControl& other)
-    : ActivityControlOf(other),
-      buttonPanel(other.buttonPanel),
-      dialField(other.dialField),
-      dialPanel(other.dialPanel),
-      profileImg(other.profileImg),
-      profileIcon(other.profileIcon),
-      profileChatterSfx(other.profileChatterSfx),
-      buttonSprite(other.buttonSprite),
-      bgmAudioClips(other.bgmAudioClips),
-      dialPanelAudioSource(other.dialPanelAudioSource),
-      ringtone(other.ringtone),
-      callingSfx(other.callingSfx),
-      randomIcon(other.randomIcon),
-      callButton(other.callButton) {}
-
 void PhoneCallControl::registerOps() {
     registerOp("PlayRingTone", &PhoneCallControl::PlayRingTone);
     registerOp("CallConnected", &PhoneCallControl::CallConnected);

@@ -26,7 +26,6 @@ class PhoneCallControl : public ActivityControlOf<PhoneCallControl> {
     static constexpr float kConnectMaxSeconds = 4.0f;
 
     PhoneCallControl();
-    PhoneCallControl(const PhoneCallControl& other);
     // The objects and components this one refers to, for its copies.
     template <class F>
     void forEachReference(F&& f) {

@@ -19,13 +19,6 @@ ButtonUtils::ButtonUtils() {
     registerOps();
 }
 
-ButtonUtils::ButtonUtils(const ButtonUtils& other)
-    : ComponentOf<ButtonUtils>(other),
-      initScale(other.initScale),
-      nextScale(other.nextScale),
-      animationDirec(other.animationDirec),
-      animationCount(other.animationCount) {}
-
 void ButtonUtils::registerOps() {
     registerOp("buttonImageAnimation", &ButtonUtils::buttonImageAnimation);
 }

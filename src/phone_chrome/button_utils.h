@@ -10,7 +10,6 @@ namespace bw {
 class ButtonUtils : public ComponentOf<ButtonUtils> {
   public:
     ButtonUtils();
-    ButtonUtils(const ButtonUtils& other);
 
     float initScale = 1.0f;
     float nextScale = 0.9f;

@@ -46,9 +46,6 @@ Time::Time() {
     registerOps();
 }
 
-Time::Time(const Time& other)
-    : ComponentOf<Time>(other), timeImage(other.timeImage), sprites(other.sprites) {}
-
 void Time::registerOps() {
     registerOp("DisplayTime", &Time::DisplayTime);
 }

@@ -18,7 +18,6 @@ class Time : public ComponentOf<Time> {
     static constexpr int kDigitCount = 10;
 
     Time();
-    Time(const Time& other);
 
     // Digit places left to right: hour tens, hour units, minute tens, minute units.
     std::vector<Ref<Image>> timeImage;
@@ -36,7 +35,7 @@ class Time : public ComponentOf<Time> {
 
   private:
     void registerOps();
-    bool warned_ = false;
+    FreshOnCopy<bool> warned_ = false;
 };
 
 // The clock "HH:mm" under parent: an object named "Time" with the four digit places and a

@@ -35,21 +35,6 @@ PageSwipeControl::PageSwipeControl() {
     registerOps();
 }
 
-PageSwipeControl::PageSwipeControl(const PageSwipeControl& other)
-    : ComponentOf<PageSwipeControl>(other),
-      dotContainer(other.dotContainer),
-      dotLooks(other.dotLooks),
-      percentThreshold(other.percentThreshold),
-      speed(other.speed),
-      panelLocation(other.panelLocation),
-      newLocation(other.newLocation),
-      animationCount(other.animationCount),
-      currentChild(other.currentChild),
-      endPos(other.endPos),
-      contentWidth(other.contentWidth) {
-    // childWidth starts again from 0: the copy lays its own pages out.
-}
-
 void PageSwipeControl::registerOps() {
     registerOp("SwipeMove", &PageSwipeControl::SwipeMove);
 }

@@ -21,7 +21,6 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
                          public EndDragHandler {
   public:
     PageSwipeControl();
-    PageSwipeControl(const PageSwipeControl& other);
 
     Ref<GameObject> dotContainer;
     // [0] the current page's dot (filled), [1] the others' (a ring); tinted as well.
@@ -60,13 +59,13 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
     Vec3 newLocation;
     float animationCount = 0.0f;
     int currentChild = 0;
-    float childWidth = 0.0f;
+    FreshOnCopy<float> childWidth = 0.0f;
     Vec3 endPos;
     float contentWidth = 0.0f;
     // Only the finger that started the drag moves the strip; a second one would fight it.
-    int dragPointer_ = 0;
-    bool dragging_ = false;
-    bool warnedSpeed_ = false;
+    FreshOnCopy<int> dragPointer_ = 0;
+    FreshOnCopy<bool> dragging_ = false;
+    FreshOnCopy<bool> warnedSpeed_ = false;
 };
 
 // A paged panel ready to use: pages side by side in a clipped viewport, the dots below.

@@ -67,13 +67,6 @@ TopPanelControl::TopPanelControl() {
     registerOps();
 }
 
-TopPanelControl::TopPanelControl(const TopPanelControl& other)
-    : ComponentOf<TopPanelControl>(other),
-      wifiSprite(other.wifiSprite),
-      batterySprite(other.batterySprite),
-      randomSpriteWifi(other.randomSpriteWifi),
-      randomSpriteBattery(other.randomSpriteBattery) {}
-
 void TopPanelControl::registerOps() {
     registerOp("ChangeStatus", &TopPanelControl::ChangeStatus);
 }

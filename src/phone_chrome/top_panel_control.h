@@ -17,7 +17,6 @@ class Engine;
 class TopPanelControl : public ComponentOf<TopPanelControl> {
   public:
     TopPanelControl();
-    TopPanelControl(const TopPanelControl& other);
 
     std::vector<Sprite> wifiSprite;
     std::vector<Sprite> batterySprite;
@@ -27,6 +26,13 @@ class TopPanelControl : public ComponentOf<TopPanelControl> {
 
     int wifiLook() const { return randomSpriteWifi; }
     int batteryLook() const { return randomSpriteBattery; }
+
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(wifi);
+        f(battery);
+    }
 
   private:
     void registerOps();

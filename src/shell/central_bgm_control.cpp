@@ -10,12 +10,6 @@ CentralBGMControl::CentralBGMControl() {
     registerOps();
 }
 
-CentralBGMControl::CentralBGMControl(const CentralBGMControl& other)
-    : ComponentOf<CentralBGMControl>(other),
-      splashScreenMusicClip(other.splashScreenMusicClip),
-      mainMusicClip(other.mainMusicClip),
-      mainMusic(other.mainMusic) {}
-
 void CentralBGMControl::registerOps() {
     registerOp("changetoMainSceneClip", &CentralBGMControl::changetoMainSceneClip);
 }

@@ -17,7 +17,6 @@ class CentralBGMControl : public ComponentOf<CentralBGMControl> {
     static constexpr float kMusicOffDecibels = -80.0f;
 
     CentralBGMControl();
-    CentralBGMControl(const CentralBGMControl& other);
 
     std::shared_ptr<AudioClip> splashScreenMusicClip;
     std::shared_ptr<AudioClip> mainMusicClip;
@@ -32,6 +31,12 @@ class CentralBGMControl : public ComponentOf<CentralBGMControl> {
 
     AudioSource* source() const { return gameAudio.get(); }
     bool isMainMusic() const { return mainMusic; }
+
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        f(gameAudio);
+    }
 
   private:
     void registerOps();

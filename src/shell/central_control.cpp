@@ -70,18 +70,6 @@ void notifyAll(const GameObject& object, void (I::*call)()) {
 
 }  // namespace
 
-CentralControl::CentralControl(const CentralControl& other)
-    : ComponentOf<CentralControl>(other),
-      profiles(other.profiles),
-      profileChatterSfx(other.profileChatterSfx),
-      dialPanel(other.dialPanel),
-      dialPanelAudioSource(other.dialPanelAudioSource),
-      dialRingtone(other.dialRingtone),
-      askForRatingPanel(other.askForRatingPanel),
-      askForFeedbackPanel(other.askForFeedbackPanel),
-      translation(other.translation),
-      parentAuthObject(other.parentAuthObject) {}
-
 void CentralControl::awake() {
     CentralControl* current = Instance(engine()).get();
     if (!current || current->gameObject().destroyPending()) {
@@ -102,9 +90,9 @@ void CentralControl::awake() {
 }
 
 void CentralControl::findHooks() {
-    if (!parentAuth) parentAuth = findInterface<ParentGate>(gameObject());
-    if (!review) review = findInterface<ReviewHooks>(gameObject());
-    if (!incomingCall) incomingCall = findInterface<IncomingCallHooks>(gameObject());
+    if (!*parentAuth) parentAuth = findInterface<ParentGate>(gameObject());
+    if (!*review) review = findInterface<ReviewHooks>(gameObject());
+    if (!*incomingCall) incomingCall = findInterface<IncomingCallHooks>(gameObject());
 }
 
 void CentralControl::start() {
@@ -167,19 +155,19 @@ std::string CentralControl::app() const {
 }
 
 void CentralControl::updateActionParent() {
-    if (ReviewHooks* hooks = review.get()) hooks->updateActionParent();
+    if (ReviewHooks* hooks = review->get()) hooks->updateActionParent();
 }
 
 void CentralControl::CallInAppReview() {
-    if (ReviewHooks* hooks = review.get()) hooks->CallInAppReview();
+    if (ReviewHooks* hooks = review->get()) hooks->CallInAppReview();
 }
 
 void CentralControl::OpenDialPanel() {
-    if (IncomingCallHooks* hooks = incomingCall.get()) hooks->OpenDialPanel();
+    if (IncomingCallHooks* hooks = incomingCall->get()) hooks->OpenDialPanel();
 }
 
 void CentralControl::CancelDialPanel() {
-    if (IncomingCallHooks* hooks = incomingCall.get()) hooks->CancelDialPanel();
+    if (IncomingCallHooks* hooks = incomingCall->get()) hooks->CancelDialPanel();
 }
 
 // ---------------------------------------------------------------- building

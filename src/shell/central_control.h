@@ -35,7 +35,6 @@ class CentralControl : public ComponentOf<CentralControl>, public IControlParent
     static constexpr const char* kDialAudioName = "DialPanelAudio";
 
     CentralControl() = default;
-    CentralControl(const CentralControl& other);
 
     std::vector<Sprite> profiles;
     std::vector<std::shared_ptr<AudioClip>> profileChatterSfx;
@@ -44,23 +43,23 @@ class CentralControl : public ComponentOf<CentralControl>, public IControlParent
     std::vector<std::shared_ptr<AudioClip>> dialRingtone;
     Ref<GameObject> askForRatingPanel;
     Ref<GameObject> askForFeedbackPanel;
-    InterfaceRef<ParentGate> parentAuth;
+    FreshOnCopy<InterfaceRef<ParentGate>> parentAuth;
     std::vector<Ref<Text>> translation;
     Ref<CentralBGMControl> centralBGM;
 
     static inline PerEngine<Ref<CentralControl>> Instance;
 
-    MarketplaceEnum marketplaceInfo = MarketplaceEnum::UNSUPPORTED;
-    int currentState = 0;
-    bool isNewUpdate = false;
-    int playGameCount = 0;
-    int randomIcon = 0;
+    FreshOnCopy<MarketplaceEnum> marketplaceInfo = MarketplaceEnum::UNSUPPORTED;
+    FreshOnCopy<int> currentState = 0;
+    FreshOnCopy<bool> isNewUpdate = false;
+    FreshOnCopy<int> playGameCount = 0;
+    FreshOnCopy<int> randomIcon = 0;
 
     // The object that carries the gate: the grown-up layer puts ParentAuth on it.
     Ref<GameObject> parentAuthObject;
     // Rating and the incoming call, when their layers are present.
-    InterfaceRef<ReviewHooks> review;
-    InterfaceRef<IncomingCallHooks> incomingCall;
+    FreshOnCopy<InterfaceRef<ReviewHooks>> review;
+    FreshOnCopy<InterfaceRef<IncomingCallHooks>> incomingCall;
 
     void awake() override;
     void start() override;
@@ -73,11 +72,12 @@ class CentralControl : public ComponentOf<CentralControl>, public IControlParent
         f(askForRatingPanel);
         f(askForFeedbackPanel);
         f(parentAuthObject);
+        f(centralBGM);
         for (auto& label : translation)
             f(label);
     }
 
-    ParentGate* ParentAuth() const { return parentAuth.get(); }
+    ParentGate* ParentAuth() const { return parentAuth->get(); }
     CentralBGMControl* CentralBGM() const { return centralBGM.get(); }
 
     void updateTranslation(const std::vector<Ref<Text>>& labels);

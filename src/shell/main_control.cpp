@@ -108,16 +108,6 @@ MainControl::MainControl() {
     registerOps();
 }
 
-MainControl::MainControl(const MainControl& other)
-    : ComponentOf<MainControl>(other),
-      mainPanel(other.mainPanel),
-      toolsParent(other.toolsParent),
-      settingPanel(other.settingPanel),
-      fizzletTitle(other.fizzletTitle),
-      settingBGM(other.settingBGM),
-      animator(other.animator),
-      currentState(other.currentState) {}
-
 void MainControl::registerOps() {
     registerOp("startAnimateIcons", &MainControl::startAnimateIcons);
     registerOp("toolsBtnAnimation", &MainControl::toolsBtnAnimation);

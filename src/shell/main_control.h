@@ -26,7 +26,6 @@ class MainControl : public ComponentOf<MainControl>, public IControlParent {
     static constexpr float kLaterVisitDelay = 0.1f;
 
     MainControl();
-    MainControl(const MainControl& other);
 
     Ref<GameObject> mainPanel;
     Ref<GameObject> toolsParent;

@@ -59,7 +59,7 @@ class RatingTest : public testing::ShellTest {
 
     RatingControl& rating() { return *central().gameObject().getComponent<RatingControl>(); }
     FakeReviewClient& review() { return dynamic_cast<FakeReviewClient&>(*services().review); }
-    ParentAuth& gate() { return dynamic_cast<ParentAuth&>(*central().parentAuth.get()); }
+    ParentAuth& gate() { return dynamic_cast<ParentAuth&>(*central().ParentAuth()); }
     GameObject& ratingPrompt() { return *central().askForRatingPanel; }
     GameObject& feedbackPrompt() { return *central().askForFeedbackPanel; }
     bool callArmed() { return central().isInvoking(IncomingCall::kOpName); }

@@ -188,8 +188,8 @@ TEST_F(IncomingCallTest, ClosingTheGateInTheCameraArmsACallThatRingsOverIt) {
     waitForScene("CameraScene");
     EXPECT_FALSE(armed());
 
-    auto& gate = dynamic_cast<ParentAuth&>(*CentralControl::Instance(engine())->parentAuth.get());
-    CentralControl::Instance(engine())->parentAuth->readyAuth(central(), true);
+    auto& gate = dynamic_cast<ParentAuth&>(*CentralControl::Instance(engine())->ParentAuth());
+    CentralControl::Instance(engine())->ParentAuth()->readyAuth(central(), true);
     ASSERT_TRUE(stepUntil([&] { return gate.isOpen() && !gate.locked(); }));
     EXPECT_FALSE(armed());
     tap(centreOf(*gate.popUp->find(gate_names::kClose)));

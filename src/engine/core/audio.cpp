@@ -61,17 +61,9 @@ float AudioMixer::gainOf(const std::string& group) const {
 
 // ---------------------------------------------------------------- source
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      outputGroup(other.outputGroup),
-      clip_(other.clip_),
-      volume_(other.volume_) {}
-
 AudioSource::~AudioSource() {
     // Normally onDisable has stopped everything already.
-    if (active_ || !oneShots_.empty()) stop();
+    if (playing_->active || !playing_->oneShots.empty()) stop();
 }
 
 AudioSystem* AudioSource::system() const {
@@ -85,7 +77,7 @@ double AudioSource::gameTime() const {
 }
 
 double AudioSource::sourceTime() const {
-    return (paused_ ? pausedAt_ : gameTime()) - pausedTotal_;
+    return (playing_->paused ? playing_->pausedAt : gameTime()) - playing_->pausedTotal;
 }
 
 bool AudioSource::sounding(const Voice& v, bool looping) const {
@@ -122,11 +114,11 @@ void AudioSource::endVoice(VoiceId id) {
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
-    if (active_) {
-        bool streamed = main_.clip && main_.clip->streamed();
-        endVoice(main_.id);
-        active_ = false;
-        main_ = {};
+    if (playing_->active) {
+        bool streamed = playing_->main.clip && playing_->main.clip->streamed();
+        endVoice(playing_->main.id);
+        playing_->active = false;
+        playing_->main = {};
         if (streamed)
             if (AudioSystem* sys = system()) sys->releaseStream(*this);
     }
@@ -145,59 +137,59 @@ void AudioSource::play() {
         return;
     }
     unPause();
-    if (active_) endVoice(main_.id);
-    active_ = false;
-    main_ = {};
+    if (playing_->active) endVoice(playing_->main.id);
+    playing_->active = false;
+    playing_->main = {};
     VoiceId id = startVoice(*clip_, loop, effectiveGain());
-    main_ = {clip_, id, sourceTime(), 1.0f};
-    active_ = true;
-    activeLoops_ = loop;
+    playing_->main = {clip_, id, sourceTime(), 1.0f};
+    playing_->active = true;
+    playing_->activeLoops = loop;
 }
 
 void AudioSource::pause() {
-    if (paused_ || (!active_ && oneShots_.empty())) return;
-    paused_ = true;
-    pausedAt_ = gameTime();
+    if (playing_->paused || (!playing_->active && playing_->oneShots.empty())) return;
+    playing_->paused = true;
+    playing_->pausedAt = gameTime();
     AudioSystem* sys = system();
     if (!sys) return;
-    if (active_ && main_.id) sys->backend().pause(main_.id);
-    for (auto& v : oneShots_)
+    if (playing_->active && playing_->main.id) sys->backend().pause(playing_->main.id);
+    for (auto& v : playing_->oneShots)
         if (v.id) sys->backend().pause(v.id);
 }
 
 void AudioSource::unPause() {
-    if (!paused_) return;
-    pausedTotal_ += gameTime() - pausedAt_;
-    paused_ = false;
+    if (!playing_->paused) return;
+    playing_->pausedTotal += gameTime() - playing_->pausedAt;
+    playing_->paused = false;
     AudioSystem* sys = system();
     if (!sys) return;
-    if (active_ && main_.id) sys->backend().resume(main_.id);
-    for (auto& v : oneShots_)
+    if (playing_->active && playing_->main.id) sys->backend().resume(playing_->main.id);
+    for (auto& v : playing_->oneShots)
         if (v.id) sys->backend().resume(v.id);
 }
 
 void AudioSource::stop() {
     AudioSystem* sys = system();
     bool streamed = false;
-    if (active_) {
-        streamed = main_.clip && main_.clip->streamed();
-        endVoice(main_.id);
+    if (playing_->active) {
+        streamed = playing_->main.clip && playing_->main.clip->streamed();
+        endVoice(playing_->main.id);
     }
-    for (auto& v : oneShots_) {
+    for (auto& v : playing_->oneShots) {
         streamed = streamed || v.clip->streamed();
         endVoice(v.id);
     }
-    oneShots_.clear();
-    active_ = false;
-    main_ = {};
-    paused_ = false;
-    pausedAt_ = 0.0;
-    pausedTotal_ = 0.0;
+    playing_->oneShots.clear();
+    playing_->active = false;
+    playing_->main = {};
+    playing_->paused = false;
+    playing_->pausedAt = 0.0;
+    playing_->pausedTotal = 0.0;
     if (streamed && sys) sys->releaseStream(*this);
 }
 
 bool AudioSource::isPlaying() const {
-    return active_ && !paused_ && sounding(main_, activeLoops_);
+    return playing_->active && !playing_->paused && sounding(playing_->main, playing_->activeLoops);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
@@ -209,47 +201,47 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     pruneOneShots();
     float scale = std::max(0.0f, volumeScale);
     VoiceId id = startVoice(*clip, false, clamp01(effectiveGain() * scale));
-    oneShots_.push_back({std::move(clip), id, sourceTime(), scale});
+    playing_->oneShots.push_back({std::move(clip), id, sourceTime(), scale});
     // A paused source plays its one-shots paused too, as it does with its clip.
-    if (paused_ && id)
+    if (playing_->paused && id)
         if (AudioSystem* sys = system()) sys->backend().pause(id);
 }
 
 int AudioSource::oneShotCount() const {
-    return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(),
+    return static_cast<int>(std::count_if(playing_->oneShots.begin(), playing_->oneShots.end(),
                                           [this](const Voice& v) { return sounding(v, false); }));
 }
 
 double AudioSource::time() const {
-    if (!active_ || !main_.clip) return 0.0;
-    double elapsed = sourceTime() - main_.start;
-    double length = main_.clip->length();
-    if (activeLoops_) return length > 0.0 ? std::fmod(elapsed, length) : elapsed;
+    if (!playing_->active || !playing_->main.clip) return 0.0;
+    double elapsed = sourceTime() - playing_->main.start;
+    double length = playing_->main.clip->length();
+    if (playing_->activeLoops) return length > 0.0 ? std::fmod(elapsed, length) : elapsed;
     if (length > 0.0 && elapsed >= length) return 0.0;
     return elapsed;
 }
 
 void AudioSource::pruneOneShots() {
-    std::erase_if(oneShots_, [this](const Voice& v) { return !sounding(v, false); });
+    std::erase_if(playing_->oneShots, [this](const Voice& v) { return !sounding(v, false); });
 }
 
 void AudioSource::refreshGains() {
     AudioSystem* sys = system();
     if (!sys) return;
     float gain = effectiveGain();
-    if (active_ && main_.id) sys->backend().setGain(main_.id, gain);
-    for (auto& v : oneShots_)
+    if (playing_->active && playing_->main.id) sys->backend().setGain(playing_->main.id, gain);
+    for (auto& v : playing_->oneShots)
         if (v.id) sys->backend().setGain(v.id, clamp01(gain * v.scale));
 }
 
 void AudioSource::streamTaken() {
     AudioSystem* sys = system();
-    if (active_ && main_.clip && main_.clip->streamed()) {
-        if (sys) sys->backend().stop(main_.id);
-        active_ = false;
-        main_ = {};
+    if (playing_->active && playing_->main.clip && playing_->main.clip->streamed()) {
+        if (sys) sys->backend().stop(playing_->main.id);
+        playing_->active = false;
+        playing_->main = {};
     }
-    std::erase_if(oneShots_, [sys](const Voice& v) {
+    std::erase_if(playing_->oneShots, [sys](const Voice& v) {
         if (!v.clip->streamed()) return false;
         if (sys) sys->backend().stop(v.id);
         return true;

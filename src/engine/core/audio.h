@@ -115,7 +115,6 @@ class AudioSystem;
 class AudioSource : public ComponentOf<AudioSource> {
   public:
     AudioSource() = default;
-    AudioSource(const AudioSource& other);  // copies settings, not what plays
     ~AudioSource() override;
 
     std::shared_ptr<AudioClip> clip() const { return clip_; }
@@ -135,7 +134,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     // Ends the clip and every one-shot.
     void stop();
     bool isPlaying() const;
-    bool isPaused() const { return paused_; }
+    bool isPaused() const { return playing_->paused; }
     // Plays a clip once over whatever the source plays, at volume × volumeScale.
     void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
     int oneShotCount() const;  // one-shots still sounding
@@ -171,13 +170,17 @@ class AudioSource : public ComponentOf<AudioSource> {
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;
 
-    bool active_ = false;  // the main clip was started and not stopped
-    bool activeLoops_ = false;
-    Voice main_;
-    std::vector<Voice> oneShots_;
-    bool paused_ = false;
-    double pausedAt_ = 0.0;
-    double pausedTotal_ = 0.0;
+    // What plays belongs to this source: a copy starts silent.
+    struct Playing {
+        bool active = false;  // the main clip was started and not stopped
+        bool activeLoops = false;
+        Voice main;
+        std::vector<Voice> oneShots;
+        bool paused = false;
+        double pausedAt = 0.0;
+        double pausedTotal = 0.0;
+    };
+    FreshOnCopy<Playing> playing_;
 };
 
 // Owns the mixer and the backend, decodes clips for the asset loader and keeps the one music

@@ -131,15 +131,23 @@ class Component {
     Lifetime lifetime_;
 };
 
-// A member that a copy of its component starts afresh with (a default T), so the component's
-// copy constructor can stay the compiler's: what belongs to the running instance alone, such
-// as the pointers pressing a widget or the listeners a handler registered.
+// A member that a copy of its component starts afresh with (its initial value), so the
+// component's copy constructor can stay the compiler's: what belongs to the running instance
+// alone, such as the pointers pressing a widget, a question being asked or a hook found at
+// run time. Reads and assigns as a T: `FreshOnCopy<bool> animationLock = false;`.
 template <class T>
 class FreshOnCopy {
   public:
     FreshOnCopy() = default;
-    FreshOnCopy(const FreshOnCopy&) {}
+    FreshOnCopy(T initial) : value_(initial), initial_(std::move(initial)) {}
+    FreshOnCopy(const FreshOnCopy& other) : value_(other.initial_), initial_(other.initial_) {}
     FreshOnCopy& operator=(const FreshOnCopy&) { return *this; }
+    FreshOnCopy& operator=(T value) {
+        value_ = std::move(value);
+        return *this;
+    }
+    operator T&() { return value_; }
+    operator const T&() const { return value_; }
     T& operator*() { return value_; }
     const T& operator*() const { return value_; }
     T* operator->() { return &value_; }
@@ -147,6 +155,7 @@ class FreshOnCopy {
 
   private:
     T value_{};
+    T initial_{};
 };
 
 // A component that refers to objects or components names each reference once, to a visitor
