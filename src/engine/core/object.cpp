@@ -10,6 +10,24 @@ namespace bw {
 
 // ---------------------------------------------------------------- Component
 
+namespace {
+std::vector<const std::type_info*>& listedTypes() {
+    static std::vector<const std::type_info*> types;
+    return types;
+}
+}  // namespace
+
+const std::vector<const std::type_info*>& componentTypes() {
+    return listedTypes();
+}
+
+bool listComponentType(const std::type_info& type) {
+    auto& types = listedTypes();
+    if (std::none_of(types.begin(), types.end(), [&](const auto* t) { return *t == type; }))
+        types.push_back(&type);
+    return true;
+}
+
 // Member-function operations are copied; bound ones capture another object and are not.
 Component::Component(const Component& other) : enabled_(other.enabled_), ops_(other.ops_) {}
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -168,12 +169,18 @@ concept NamesReferences = requires(T& component) {
     component.forEachReference([](auto&) {});
 };
 
+// Every component type made through ComponentOf that the program can make, each once: the
+// test that clones each type checks it knows them all.
+const std::vector<const std::type_info*>& componentTypes();
+bool listComponentType(const std::type_info& type);
+
 // CRTP base that gives a component (derived from Base) its copy and its remapping.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
   public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
+        (void)kListed;
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     void remapReferences(const CloneMap& map) override {
@@ -181,6 +188,9 @@ class ComponentOf : public Base {
             static_cast<Derived&>(*this).forEachReference(
                 [&map](auto& ref) { ref = map.remap(ref); });
     }
+
+  private:
+    static inline const bool kListed = listComponentType(typeid(Derived));
 };
 
 enum class Axis { Horizontal, Vertical };

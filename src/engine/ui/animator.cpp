@@ -189,7 +189,7 @@ void Animator::update() {
     apply();
     if (!clip.loop && time_ >= length && !finishedTold_) {
         finishedTold_ = true;
-        if (auto listener = finished_.listener) listener(state_);
+        if (auto listener = *finished_) listener(state_);
     }
 }
 

@@ -71,7 +71,7 @@ class Animator : public ComponentOf<Animator> {
     // Told once each time a state that does not loop reaches its end, with the state's name.
     // Not carried over to copies: it belongs to whoever set it.
     void onStateFinished(std::function<void(const std::string&)> listener) {
-        finished_.listener = std::move(listener);
+        finished_ = std::move(listener);
     }
 
     void onEnable() override;
@@ -85,13 +85,6 @@ class Animator : public ComponentOf<Animator> {
     struct Rule {
         Transition transition;
         bool reported = false;  // its target state is missing, and was logged
-    };
-    // A listener that a copy of the animator does not share.
-    struct Listener {
-        Listener() = default;
-        Listener(const Listener&) {}
-        Listener& operator=(const Listener&) { return *this; }
-        std::function<void(const std::string&)> listener;
     };
 
     std::string describe() const;
@@ -108,7 +101,8 @@ class Animator : public ComponentOf<Animator> {
     std::string state_;
     float time_ = 0.0f;
     bool finishedTold_ = false;
-    Listener finished_;
+    // A listener that a copy of the animator does not share.
+    FreshOnCopy<std::function<void(const std::string&)>> finished_;
 };
 
 }  // namespace bw

@@ -14,6 +14,10 @@ namespace {
 class DropdownBlocker : public ComponentOf<DropdownBlocker>, public PointerClickHandler {
   public:
     Ref<Dropdown> owner;
+    template <class F>
+    void forEachReference(F&& f) {
+        f(owner);
+    }
     void onPointerClick(const PointerEvent&) override {
         if (owner) owner->close();
     }
@@ -64,11 +68,11 @@ void Dropdown::refreshShownValue() {
 }
 
 bool Dropdown::isOpen() const {
-    return opened_.root && !opened_.root->destroyPending();
+    return opened_->root && !opened_->root->destroyPending();
 }
 
 GameObject* Dropdown::list() const {
-    return isOpen() ? opened_.panel.get() : nullptr;
+    return isOpen() ? opened_->panel.get() : nullptr;
 }
 
 void Dropdown::open() {
@@ -123,14 +127,14 @@ void Dropdown::open() {
         if (captionText) text.font = captionText->font;
     }
     panel.setSizeDelta({0, rowHeight * static_cast<float>(options.size())});
-    opened_.root = &root;
-    opened_.panel = &panel;
+    opened_->root = &root;
+    opened_->panel = &panel;
     placeList();
 }
 
 void Dropdown::placeList() {
-    GameObject* panel = opened_.panel.get();
-    if (!panel || !opened_.root) return;
+    GameObject* panel = opened_->panel.get();
+    if (!panel || !opened_->root) return;
     auto corners = gameObject().worldCorners();
     Vec2 min = corners[0], max = corners[0];
     for (Vec2 c : corners) {
@@ -138,7 +142,7 @@ void Dropdown::placeList() {
         max = {std::max(max.x, c.x), std::max(max.y, c.y)};
     }
     // The list's root spans the canvas, so its anchored positions are canvas points.
-    const Vec2 canvas = opened_.root->rectSize();
+    const Vec2 canvas = opened_->root->rectSize();
     const float width = max.x - min.x;
     const float height = panel->sizeDelta().y;
     panel->setSizeDelta({width, height});
@@ -161,10 +165,10 @@ void Dropdown::choose(int index) {
 }
 
 void Dropdown::close() {
-    if (GameObject* root = opened_.root.get(); root && root->engine() && !root->destroyPending())
+    if (GameObject* root = opened_->root.get(); root && root->engine() && !root->destroyPending())
         root->engine()->destroy(*root);
-    opened_.root.reset();
-    opened_.panel.reset();
+    opened_->root.reset();
+    opened_->panel.reset();
 }
 
 void Dropdown::onPointerClick(const PointerEvent&) {

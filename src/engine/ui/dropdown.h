@@ -68,14 +68,11 @@ class Dropdown : public Selectable<Dropdown>, public PointerClickHandler {
     struct Opened {
         Ref<GameObject> root;
         Ref<GameObject> panel;
-        Opened() = default;
-        Opened(const Opened&) {}
-        Opened& operator=(const Opened&) { return *this; }
     };
 
     int value_ = 0;
     std::vector<std::function<void(int)>> listeners_;
-    Opened opened_;
+    FreshOnCopy<Opened> opened_;
 };
 
 }  // namespace bw
