@@ -45,7 +45,7 @@ TEST_F(TwoEnginesTest, NeitherSeesTheOthersShellState) {
     EXPECT_EQ(ranThere, 0);
     EXPECT_NE(CommonUsed::askAdultHelps(engine()), nullptr);
     EXPECT_EQ(CommonUsed::askAdultHelps(other), nullptr);
-    // The Parts' statics: this run's home screen and central controller are not the other's.
+    // The run-long statics: this run's home screen and central controller are not the other's.
     EXPECT_TRUE(MainControl::isReadyToMainScene(engine()));
     EXPECT_FALSE(MainControl::isReadyToMainScene(other));
     EXPECT_NE(CentralControl::Instance(engine()).get(), nullptr);
