@@ -1,8 +1,5 @@
 #include "engine/core/settings_store.h"
 
-#include <signal.h>
-
-#include <cerrno>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -10,6 +7,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/file_read.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 
 namespace bw {
@@ -24,21 +22,6 @@ std::string timestampNow() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
-}
-
-// Temporary files of writers that died mid-write (see writeFileAtomically) would pile up.
-void removeStaleTemporaries(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string prefix = file.filename().string() + ".tmp-";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::filesystem::remove(entry.path(), ec);
-        }
-    }
 }
 
 // The value as it stood in the file, short enough for a log line.
@@ -63,7 +46,9 @@ std::optional<int> asInt(const json& value) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-    removeStaleTemporaries(file_);
+    const std::string name = file_.filename().string();
+    removeAbandonedTemporaries(file_.has_parent_path() ? file_.parent_path() : ".",
+                               [&](std::string_view finalName) { return finalName == name; });
     load();
 }
 
@@ -78,18 +63,20 @@ void SettingsStore::load() {
                  "); it is left as it is, and settings changed in this run are not saved");
         return;
     }
-    json doc;
-    try {
-        doc = json::parse(read.text);
-    } catch (const std::exception& e) {
-        moveAside(e.what());
+    JsonRead parsed = parseJson(read.text, {JsonLimits::kMaxDepth, kMaxFileBytes});
+    if (parsed.status == JsonRead::Status::Stopped) {
+        writable_ = false;  // quitting: the file was not judged, so it is not replaced either
         return;
     }
-    if (!doc.is_object()) {
+    if (!parsed.ok()) {
+        moveAside(parsed.error);
+        return;
+    }
+    if (!parsed.doc.is_object()) {
         moveAside("not a JSON object");
         return;
     }
-    readDocument(doc);
+    readDocument(parsed.doc);
 }
 
 void SettingsStore::readDocument(const json& doc) {

@@ -98,9 +98,11 @@ TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
         "[1, 2, 3]",
         "\"just text\"",
         std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+        // Deep enough to overflow the stack in a recursive copy: refused for its shape.
+        "{\"other\": " + std::string(60000, '[') + std::string(60000, ']') + "}",
     };
     for (const std::string& text : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         writeRaw(text);
@@ -235,6 +237,34 @@ TEST_F(SettingsStoreTest, TheFileKeepsItsModeAndANewOneIsPrivate) {
     EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
+}
+
+// A settings file kept elsewhere through a link (dotfiles) stays a link: the target is
+// replaced, keeping its mode; a dangling link gets a private target.
+TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughToItsTargetKeepingItsMode) {
+    using std::filesystem::perms;
+    const auto target = dir_ / "kept" / "real.json";
+    std::filesystem::create_directories(target.parent_path());
+    for (perms mode : {perms::owner_read | perms::owner_write,
+                       perms::owner_read | perms::owner_write | perms::group_read}) {
+        std::filesystem::remove(file_);
+        std::ofstream(target) << "{\"ints\": {\"Language\": 1}}";
+        std::filesystem::permissions(target, mode);
+        std::filesystem::create_symlink("kept/real.json", file_);
+        SettingsStore store(file_);
+        EXPECT_EQ(store.getInt("Language"), 1);
+        store.setInt("Music", 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(file_));
+        EXPECT_EQ(std::filesystem::status(target).permissions() & perms::all, mode);
+        EXPECT_EQ(SettingsStore(target).getInt("Music", 1), 0);
+    }
+    std::filesystem::remove(file_);
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink("kept/real.json", file_);
+    SettingsStore(file_).setInt("Music", 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(file_));
+    EXPECT_EQ(std::filesystem::status(target).permissions() & perms::all,
+              perms::owner_read | perms::owner_write);
 }
 
 TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndTheValueKept) {
