@@ -1,6 +1,7 @@
 #include "engine/core/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,47 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
+// The file a chain of symbolic links ends at (which may not exist yet); the path itself when
+// it is no link, or when the chain loops.
+std::filesystem::path finalTarget(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) return p;
+        const std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+        if (ec) return p;
+        p = next.is_absolute() ? next : folderOf(p) / next;
+    }
+    return file;
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
+
+int removeAbandonedTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view finalName)>& ours) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t tmp = name.rfind(".tmp-");
+        if (tmp == std::string::npos || tmp == 0) continue;
+        const std::string_view rest = std::string_view(name).substr(tmp + 5);
+        const std::size_t dash = rest.find('-');
+        if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) ||
+            !allDigits(rest.substr(dash + 1)) || dash > 9)
+            continue;
+        if (!ours(std::string_view(name).substr(0, tmp))) continue;
+        const long pid = std::stol(std::string(rest.substr(0, dash)));
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+    }
+    return removed;
+}
 
 std::filesystem::path temporarySibling(const std::filesystem::path& file) {
     static std::atomic<unsigned> counter{0};
@@ -93,8 +134,10 @@ std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path&
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
+bool writeFileAtomically(const std::filesystem::path& asked, std::string_view data,
                          std::string& error, mode_t newFileMode) {
+    // Renaming over a link would swap the user's link for a plain file of its own.
+    const std::filesystem::path file = finalTarget(asked);
     std::optional<mode_t> keepMode;
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0) keepMode = st.st_mode & 07777;

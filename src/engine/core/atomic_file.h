@@ -14,7 +14,8 @@ namespace bw {
 // Replaces `file` with `data` so that a crash or power loss leaves either the old or the new
 // contents, never a mix: write a temporary file beside it, fsync it, rename it over, fsync the
 // folder. Creates missing folders. The file keeps the permissions it had; a new one gets
-// newFileMode (less the umask). On failure returns false and describes why in `error`.
+// newFileMode (less the umask). A symbolic link is written through: its final target is
+// replaced, the link stays. On failure returns false and describes why in `error`.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
                          std::string& error, mode_t newFileMode = 0644);
 
@@ -31,7 +32,14 @@ std::optional<std::filesystem::path> writeNewFileAtomically(
     const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
     std::string& error, HardLink hardLink = &::link);
 
-// A temporary name beside `file` that no other process of ours uses at the same time.
+// A temporary name beside `file` that no other process of ours uses at the same time:
+// "<file>.tmp-<pid>-<n>".
 std::filesystem::path temporarySibling(const std::filesystem::path& file);
+
+// Removes the temporaries in `folder` that a writer killed mid-write left behind: names
+// "<final>.tmp-<pid>-<n>" where ours(final) holds and no process <pid> lives any more. Those
+// of a live process (perhaps writing right now) are kept. Returns how many went.
+int removeAbandonedTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view finalName)>& ours);
 
 }  // namespace bw
