@@ -18,6 +18,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quit_signal.h"
 #include "engine/core/services.h"
 #include "engine/core/settings_store.h"
 #include "engine/sdl/desktop_services.h"
@@ -101,6 +102,7 @@ int scriptEnd(const bw::ScriptRunner& script) {
 
 int main(int argc, char** argv) {
     auto processStart = std::chrono::steady_clock::now();
+    bw::installQuitSignals();
     auto parsed = bw::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) return parsed.exitCode;
     bw::CommandLine opt = *parsed.options;
@@ -213,6 +215,8 @@ int main(int argc, char** argv) {
         }
         if (opt.quitAfterFrames && frames >= *opt.quitAfterFrames) break;
     }
+    if (int signal = bw::quitSignalNumber())
+        bw::logInfo("Quitting on signal " + std::to_string(signal));
     if (script) exitCode = scriptEnd(*script);
     if (monkey) {
         int code = reportMonkey(*monkey, engine);

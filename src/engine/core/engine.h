@@ -10,6 +10,7 @@
 
 #include "engine/core/imaging.h"
 #include "engine/core/object.h"
+#include "engine/core/quit_signal.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/window.h"
@@ -130,7 +131,8 @@ class Engine {
     void stepFrames(int frames, double realStart = 0.0);
     bool inFrame() const { return inFrame_; }
     void requestQuit() { quit_ = true; }
-    bool quitRequested() const { return quit_; }
+    // Also true once a quit signal arrived (see quit_signal.h).
+    bool quitRequested() const { return quit_ || quitSignalled(); }
     // A close, back or full-screen request of the window (platform/window.h): handed to the
     // listeners in the next frame, right after the pointer input.
     void postWindowRequest(WindowRequest request) { windowRequests_.push_back(request); }
