@@ -1,9 +1,5 @@
 #include "engine/core/analytics.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -57,7 +53,7 @@ std::string isoTime(std::int64_t unixMillis) {
 }  // namespace
 
 FileAnalytics::FileAnalytics(std::filesystem::path file)
-    : file_(std::move(file)), thread_([this] { run(); }) {}
+    : file_(std::move(file)), out_(file_), thread_([this] { run(); }) {}
 
 FileAnalytics::~FileAnalytics() {
     {
@@ -66,7 +62,6 @@ FileAnalytics::~FileAnalytics() {
     }
     wake_.notify_one();
     thread_.join();
-    if (fd_ >= 0) ::close(fd_);
 }
 
 void FileAnalytics::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
@@ -110,43 +105,27 @@ void FileAnalytics::flush() {
 }
 
 bool FileAnalytics::ensureOpen() {
-    if (fd_ >= 0) return true;
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0 && !reportedOpenFailure_) {
+    std::string error;
+    if (out_.open(error)) return true;
+    if (!reportedOpenFailure_) {
         reportedOpenFailure_ = true;
-        logError("Analytics: cannot open " + file_.string() + " (" + std::strerror(errno) +
+        logError("Analytics: cannot open " + file_.string() + " (" + error +
                  "); events are dropped");
     }
-    return fd_ >= 0;
+    return false;
 }
 
 bool FileAnalytics::appendWhole(const std::string& line) {
-    struct stat st {};
-    const bool sized = ::fstat(fd_, &st) == 0;
-    std::size_t done = 0;
-    int error = 0;
-    while (done < line.size()) {
-        ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (done == line.size()) {
+    const LineFile::Append a = out_.append(line);
+    if (a.written) {
         if (failing_) logInfo("Analytics: writing to " + file_.string() + " again");
         failing_ = false;
         return true;
     }
-    // Take the torn line back, so the next one starts on a line of its own.
-    bool tornLeft = done > 0 && !(sized && ::ftruncate(fd_, st.st_size) == 0);
     if (!failing_)
-        logError("Analytics: cannot write to " + file_.string() + " (" + std::strerror(error) +
+        logError("Analytics: cannot write to " + file_.string() + " (" + std::strerror(a.error) +
                  "); events are dropped until it can" +
-                 (tornLeft ? "; a part of a line is left in it" : ""));
+                 (a.tornLeft ? "; a part of a line is left in it" : ""));
     failing_ = true;
     return false;
 }

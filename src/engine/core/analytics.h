@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/line_file.h"
+
 namespace bw {
 
 namespace analytics {
@@ -48,7 +50,8 @@ class AnalyticsClient {
 // A background thread does the writing, so logEvent never waits for the disk; the destructor
 // writes what is still queued and joins. A line that cannot be written whole (a full disk) is
 // taken back, so the file only ever holds whole lines; the first failure is logged, and so is
-// the recovery. Nothing is ever sent off the device.
+// the recovery. At 1 MiB the file rotates into "<file>.1", keeping one previous file. Nothing
+// is ever sent off the device.
 class FileAnalytics : public AnalyticsClient {
   public:
     explicit FileAnalytics(std::filesystem::path file);
@@ -78,6 +81,7 @@ class FileAnalytics : public AnalyticsClient {
     bool appendWhole(const std::string& line);
 
     std::filesystem::path file_;
+    LineFile out_;  // writer thread only
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
@@ -86,7 +90,6 @@ class FileAnalytics : public AnalyticsClient {
     std::uint64_t finished_ = 0;
     bool stop_ = false;
     // Writer thread only.
-    int fd_ = -1;
     bool reportedOpenFailure_ = false;
     bool failing_ = false;  // the last write failed; logged once until one succeeds
     std::thread thread_;    // last: starts after everything above exists

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <unordered_set>
+
+#include "engine/core/line_file.h"
 
 namespace bw {
 namespace {
@@ -11,9 +16,34 @@ namespace {
 struct LogState {
     std::mutex mutex;
     LogLevel minLevel = LogLevel::Info;
-    std::ofstream file;
+    std::unique_ptr<LineFile> file;
+    bool fileFailing = false;  // said once on stderr until a line goes through again
     std::vector<LogCapture*> captures;
+    std::unordered_set<std::size_t> onceSeen;
 };
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+void appendEscaped(std::string& out, char c) {
+    static const char hex[] = "0123456789abcdef";
+    switch (c) {
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default:
+            out += "\\x";
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += hex[static_cast<unsigned char>(c) & 0xF];
+    }
+}
 
 LogState& state() {
     static LogState s;
@@ -36,13 +66,32 @@ const char* toString(LogLevel level) {
     return "?";
 }
 
-void log(LogLevel level, std::string_view text) {
+std::string formatLogLine(LogLevel level, std::string_view text) {
     std::string line;
-    line.reserve(text.size() + 12);
     line += '[';
     line += toString(level);
     line += "] ";
-    line += text;
+    std::size_t i = 0;
+    for (; i < text.size() && line.size() <= kMaxLogLineBytes; ++i) {
+        const char c = text[i];
+        // A newline or terminal escape from a file name or a device must not forge lines.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            appendEscaped(line, c);
+        else
+            line += c;
+    }
+    if (line.size() <= kMaxLogLineBytes) return line;
+    const std::string mark = " [... cut, " + std::to_string(text.size()) + " bytes in all]";
+    line.resize(kMaxLogLineBytes - mark.size());
+    // Cut at a character's start, so the line stays valid UTF-8.
+    while (!line.empty() && isContinuationByte(line.back()))
+        line.pop_back();
+    if (!line.empty() && (static_cast<unsigned char>(line.back()) & 0x80)) line.pop_back();
+    return line + mark;
+}
+
+void log(LogLevel level, std::string_view text) {
+    const std::string line = formatLogLine(level, text);
 
     LogState& s = state();
     std::lock_guard lock(s.mutex);
@@ -56,10 +105,38 @@ void log(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
     }
-    if (s.file.is_open()) {
-        s.file << line << '\n';
-        s.file.flush();
+    if (s.file && s.file->isOpen()) {
+        const LineFile::Append a = s.file->append(line + '\n');
+        if (!a.written && !s.fileFailing)
+            std::fprintf(stderr, "bindlewick: cannot write the log file %s (%s)%s\n",
+                         s.file->file().c_str(), std::strerror(a.error),
+                         a.tornLeft ? "; a part of a line is left in it" : "");
+        s.fileFailing = !a.written;
     }
+}
+
+bool logOnce(LogLevel level, std::string_view text) {
+    {
+        LogState& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.onceSeen.insert(std::hash<std::string_view>{}(text)).second) return false;
+    }
+    log(level, text);
+    return true;
+}
+
+bool logProblemsOnce(LogLevel level, std::string_view subject,
+                     const std::vector<std::string>& problems) {
+    if (problems.empty()) return false;
+    constexpr std::size_t kShown = 5;
+    std::string line(subject);
+    line += ": ";
+    if (problems.size() > 1) line += std::to_string(problems.size()) + " problems: ";
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+        line += (i ? "; " : "") + problems[i];
+    if (problems.size() > kShown)
+        line += "; and " + std::to_string(problems.size() - kShown) + " more";
+    return logOnce(level, line);
 }
 
 void logDebug(std::string_view text) {
@@ -84,14 +161,16 @@ void setMinLogLevel(LogLevel level) {
 void setLogFile(const std::filesystem::path& file) {
     LogState& s = state();
     std::unique_lock lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    s.file.reset();
+    s.fileFailing = false;
     if (file.empty()) return;
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    s.file.open(file, std::ios::app);
-    if (!s.file.is_open()) {
+    // Readable by the user's other tools, as a log is; the analytics file is private.
+    s.file = std::make_unique<LineFile>(file, LineFile::kRotateAt, 0644);
+    std::string error;
+    if (!s.file->open(error)) {
+        s.file.reset();
         lock.unlock();
-        logError("Cannot open log file " + file.string());
+        logError("Cannot open log file " + file.string() + " (" + error + ")");
     }
 }
 

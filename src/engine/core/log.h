@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,9 +10,16 @@ namespace bw {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
+// One line is at most this long; longer text is cut and marked with its full size.
+inline constexpr std::size_t kMaxLogLineBytes = 1024;
+
 // Writes "[level] text" as one line to stderr (and to the log file, if one is set) and hands it
-// to every live LogCapture. Safe to call from any thread.
+// to every live LogCapture. Control characters in text are escaped ("\n", "\x1b"), so text from
+// outside cannot break or forge a line; a line over kMaxLogLineBytes is cut with a mark. Safe
+// to call from any thread.
 void log(LogLevel level, std::string_view text);
+// The line log() writes for text.
+std::string formatLogLine(LogLevel level, std::string_view text);
 void logDebug(std::string_view text);
 void logInfo(std::string_view text);
 void logWarning(std::string_view text);
@@ -21,7 +29,16 @@ void logError(std::string_view text);
 // The default is Info.
 void setMinLogLevel(LogLevel level);
 
-// Appends every later line to this file too; an empty path closes the file.
+// Logs text unless the same text was logged through here before in this run; true when it
+// was written. For problems that come back at every visit (a broken content file).
+bool logOnce(LogLevel level, std::string_view text);
+// "subject: 3 problems: a; b; c", the first few and how many more, once per run (logOnce).
+bool logProblemsOnce(LogLevel level, std::string_view subject,
+                     const std::vector<std::string>& problems);
+
+// Appends every later line to this file too; an empty path closes the file. The file rotates
+// at 1 MiB into "<file>.1", keeping one previous file; a line that does not fit on the disk is
+// taken back whole.
 void setLogFile(const std::filesystem::path& file);
 
 const char* toString(LogLevel level);

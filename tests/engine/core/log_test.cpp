@@ -72,5 +72,52 @@ TEST(LogTest, FileReceivesLinesAtOrAboveTheMinimumLevel) {
     std::filesystem::remove(file);
 }
 
+// A file name or device name with a newline or a terminal escape cannot split or forge lines,
+// and a million-entry content file cannot write a line of megabytes.
+TEST(LogTest, ControlCharactersAreEscapedAndLongLinesCutWithAMark) {
+    EXPECT_EQ(formatLogLine(LogLevel::Warning, "cam\n[error] forged\r\t\x1b[31m\x7f"),
+              "[warning] cam\\n[error] forged\\r\\t\\x1b[31m\\x7f");
+    EXPECT_EQ(formatLogLine(LogLevel::Info, "Grüße"), "[info] Grüße");
+
+    const std::string fits(kMaxLogLineBytes - 7, 'a');  // "[info] " is 7 bytes
+    EXPECT_EQ(formatLogLine(LogLevel::Info, fits), "[info] " + fits);
+    for (const std::string& text :
+         {fits + "a", std::string(35'000'000, 'x'), std::string(600, '\n'),
+          std::string(2000, 'a') + "\xc3\xa9", std::string(300, '\x01')}) {
+        const std::string line = formatLogLine(LogLevel::Info, text);
+        EXPECT_LE(line.size(), kMaxLogLineBytes);
+        EXPECT_NE(line.find("[... cut, " + std::to_string(text.size()) + " bytes in all]"),
+                  std::string::npos)
+            << line.substr(0, 60);
+    }
+    // Cut between characters, not inside one.
+    std::string accents;
+    for (int i = 0; i < 600; ++i)
+        accents += "\xc3\xa9";
+    const std::string cut = formatLogLine(LogLevel::Info, accents);
+    const std::string kept = cut.substr(7, cut.find(" [... cut") - 7);
+    EXPECT_EQ(kept.size() % 2, 0u);
+    EXPECT_EQ(kept.substr(0, 2), "\xc3\xa9");
+}
+
+TEST(LogTest, AProblemIsLoggedOncePerRunWithItsCount) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    const std::string subject = "Content " + std::to_string(::getpid()) + ".json";
+    std::vector<std::string> many;
+    for (int i = 0; i < 1000; ++i)
+        many.push_back("entry " + std::to_string(i) + " is bad");
+    for (int visit = 0; visit < 3; ++visit) {
+        logProblemsOnce(LogLevel::Warning, subject, many);
+        logProblemsOnce(LogLevel::Warning, subject, {"no list"});
+        logProblemsOnce(LogLevel::Warning, subject, {});
+    }
+    ASSERT_EQ(capture.count(subject), 2);
+    EXPECT_TRUE(capture.contains(
+        "[warning] " + subject +
+        ": 1000 problems: entry 0 is bad; entry 1 is bad; entry 2 is bad; entry 3 is bad; "
+        "entry 4 is bad; and 995 more"));
+    EXPECT_TRUE(capture.contains("[warning] " + subject + ": no list"));
+}
+
 }  // namespace
 }  // namespace bw
