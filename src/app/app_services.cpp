@@ -1,5 +1,6 @@
 #include "app/app_services.h"
 
+#include "engine/core/imaging.h"
 #include "engine/core/log.h"
 #include "engine/fakes/fake_cameras.h"
 #include "engine/fakes/fake_permissions.h"
@@ -45,6 +46,7 @@ Services makeAppServices(const std::filesystem::path& dataDir, const CameraChoic
                          const std::filesystem::path& picturesFolder) {
     Services s = makeDesktopServices(dataDir, picturesFolder);
     const std::filesystem::path album = picturesFolder / kGalleryAlbum;
+    tidyAlbum(album);
     switch (camera.kind) {
         case CameraChoice::Kind::Default:
             break;
@@ -64,6 +66,7 @@ Services makeAppServices(const std::filesystem::path& dataDir, const CameraChoic
 
 Services makeHeadlessServices(const std::filesystem::path& dataDir, const CameraChoice& camera) {
     Services s = makeDesktopServices(dataDir);
+    tidyAlbum(dataDir / kHeadlessPicturesFolder / kGalleryAlbum);
     s.urls = std::make_unique<RecordingUrlOpener>(dataDir / kOpenedUrlsFileName);
     s.gallery = std::make_unique<RecordingGallery>(dataDir / kHeadlessPicturesFolder);
     auto review = std::make_unique<FakeReviewClient>();

@@ -131,6 +131,16 @@ bool writePng(const PixelBuffer& px, const std::filesystem::path& file, std::str
     return png && writeFileAtomically(file, *png, error);
 }
 
+int tidyAlbum(const std::filesystem::path& albumFolder) {
+    const int removed = removeAbandonedTemporaries(albumFolder, [](std::string_view finalName) {
+        return lower(std::filesystem::path(finalName).extension().string()) == ".png";
+    });
+    if (removed > 0)
+        logInfo("Gallery: removed " + std::to_string(removed) + " unfinished save(s) from " +
+                albumFolder.string());
+    return removed;
+}
+
 std::optional<std::filesystem::path> savePngToAlbum(const std::filesystem::path& picturesRoot,
                                                     const std::string& album,
                                                     const std::string& fileName,
@@ -154,6 +164,7 @@ std::optional<std::filesystem::path> savePngToAlbum(const std::filesystem::path&
         logError("Gallery: cannot create " + folder.string() + ": " + ec.message());
         return std::nullopt;
     }
+    tidyAlbum(folder);
     auto nameFor = [&name](int attempt) {
         if (attempt <= 1) return name;
         return std::filesystem::path(name.stem().string() + " (" + std::to_string(attempt) + ")" +

@@ -39,9 +39,14 @@ bool writePng(const PixelBuffer& pixels, const std::filesystem::path& file, std:
 // Saves pixels as <picturesRoot>/<album>/<fileName>.png without ever overwriting: a taken name
 // gets " (2)", " (3)", ... before its extension. Album and file name must be plain names (no
 // separators, nothing that leaves the album). The written file, or nothing with one log line.
+// Abandoned temporaries in the album are removed first (see tidyAlbum).
 std::optional<std::filesystem::path> savePngToAlbum(const std::filesystem::path& picturesRoot,
                                                     const std::string& album,
                                                     const std::string& fileName,
                                                     const PixelBuffer& pixels);
+
+// Removes the album's "*.png.tmp-<pid>-<n>" files left by saves that were killed midway; those
+// of a live process stay. Returns how many went (each is logged once, as one line).
+int tidyAlbum(const std::filesystem::path& albumFolder);
 
 }  // namespace bw

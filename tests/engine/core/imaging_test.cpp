@@ -1,6 +1,8 @@
 #include "engine/core/imaging.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,45 @@ TEST_F(ImagingTest, PngRoundTripsThroughTheDecoderAndNeverOverwrites) {
     broken.rgba.pop_back();
     EXPECT_FALSE(writePng(broken, dataDir() / "broken.png", error));
     EXPECT_FALSE(std::filesystem::exists(dataDir() / "broken.png"));
+}
+
+// A pid that no process has: a child that has exited and been reaped.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Saves killed midway leave "<name>.png.tmp-<pid>-<n>" behind: the next save (and the next
+// start, through tidyAlbum) removes those whose process is gone, and nothing else.
+TEST_F(ImagingTest, AnAbandonedSaveIsRemovedBeforeTheNextButALiveOnesIsKept) {
+    const auto album = dataDir() / "Pictures/Album";
+    std::filesystem::create_directories(album);
+    const std::string gone = std::to_string(goneProcess());
+    const std::string live = std::to_string(::getpid());
+    const std::vector<std::string> abandoned = {"Photo.png.tmp-" + gone + "-0",
+                                                "Painting (2).png.tmp-" + gone + "-17"};
+    const std::vector<std::string> kept = {
+        "Photo.png.tmp-" + live + "-3",       // being written by a live process
+        "notes.txt.tmp-" + gone + "-0",       // not a picture of ours
+        "Photo.png.tmp-" + gone + "-0-copy",  // not a name we write
+        "Photo.png.tmp-x-0", "Photo.png"};
+    for (const auto& names : {abandoned, kept})
+        for (const std::string& name : names)
+            std::ofstream(album / name) << "partial";
+
+    auto saved = savePngToAlbum(dataDir() / "Pictures", "Album", "Painting", checker(4, 4));
+    ASSERT_TRUE(saved);
+    for (const std::string& name : abandoned)
+        EXPECT_FALSE(std::filesystem::exists(album / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(album / name)) << name;
+
+    std::ofstream(album / abandoned[0]) << "partial";
+    EXPECT_EQ(tidyAlbum(album), 1);
+    EXPECT_FALSE(std::filesystem::exists(album / abandoned[0]));
+    EXPECT_EQ(tidyAlbum(dataDir() / "no such album"), 0);
 }
 
 TEST_F(ImagingTest, EngineDecodesThroughItsBackendAndSaysWhenItCannot) {
