@@ -3,11 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 
 namespace bw {
@@ -21,10 +20,9 @@ bool isNumber(const nlohmann::json& v) {
 }
 
 // Parses what it can; problems says what it could not.
-PenColours parse(const std::string& text, std::vector<std::string>& problems) {
+PenColours parse(const nlohmann::json& doc, std::vector<std::string>& problems) {
     PenColours out;
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         problems.push_back("not a JSON object");
         return out;
     }
@@ -69,26 +67,21 @@ const std::vector<Color>& builtInPenColours() {
 PenColours readPenColours(const std::filesystem::path& file) {
     std::vector<std::string> problems;
     PenColours out;
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        out = parse(text.str(), problems);
-    } else {
+    JsonRead read = readJsonFile(file);
+    if (read.ok())
+        out = parse(read.doc, problems);
+    else if (read.status == JsonRead::Status::Missing)
         problems.push_back("cannot be read");
-    }
+    else
+        problems.push_back("not a JSON object (" + read.error + ")");
     if (out.colours.size() < 2) {
         if (problems.empty())
             problems.push_back("has " + std::to_string(out.colours.size()) + " colour(s)");
         out.colours = builtInPenColours();
         problems.push_back("the pen uses its built-in colours");
     }
-    if (!problems.empty()) {
-        std::string line = "Pen colours " + file.string() + ": ";
-        for (std::size_t i = 0; i < problems.size(); ++i)
-            line += (i ? "; " : "") + problems[i];
-        logWarning(line);
-    }
+    // The scene reads the file at every visit; the same problems are news only once.
+    logProblemsOnce(LogLevel::Warning, "Pen colours " + file.string(), problems);
     return out;
 }
 

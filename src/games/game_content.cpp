@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/asset_catalogue.h"
+#include "engine/core/file_read.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 
 namespace bw {
@@ -45,7 +45,8 @@ std::optional<GameItem> parseItem(const json& item) {
     return GameItem{*id, *button, *picture};
 }
 
-std::optional<GameContent> parseGame(const json& game, std::string* why) {
+std::optional<GameContent> parseGame(const json& game, std::string* why,
+                                     std::vector<std::string>& problems) {
     if (!game.is_object()) {
         *why = "is not an object";
         return std::nullopt;
@@ -83,8 +84,8 @@ std::optional<GameContent> parseGame(const json& game, std::string* why) {
         if (auto item = parseItem((*items)[i]))
             out.items.push_back(std::move(*item));
         else
-            logWarning("games.json: game " + out.id + " item " + std::to_string(i) +
-                       " needs an id, a button and a picture; left out");
+            problems.push_back("game " + out.id + " item " + std::to_string(i) +
+                               " needs an id, a button and a picture; left out");
     }
     return out;
 }
@@ -93,24 +94,28 @@ std::optional<GameContent> parseGame(const json& game, std::string* why) {
 
 std::optional<std::vector<GameContent>> parseGameContent(std::string_view text,
                                                          std::string* error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = "not JSON";
+    JsonRead read = parseJson(text);
+    if (!read.ok()) {
+        if (error) *error = read.error.starts_with(kNotJson) ? kNotJson : read.error;
         return std::nullopt;
     }
+    const json& doc = read.doc;
     auto games = doc.is_object() ? doc.find("games") : doc.end();
     if (!doc.is_object() || games == doc.end() || !games->is_array()) {
         if (error) *error = "needs a 'games' list";
         return std::nullopt;
     }
     std::vector<GameContent> out;
+    std::vector<std::string> problems;
     for (std::size_t i = 0; i < games->size(); ++i) {
         std::string why;
-        if (auto game = parseGame((*games)[i], &why))
+        if (auto game = parseGame((*games)[i], &why, problems))
             out.push_back(std::move(*game));
         else
-            logWarning("games.json: game " + std::to_string(i) + " " + why + "; left out");
+            problems.push_back("game " + std::to_string(i) + " " + why + "; left out");
     }
+    // Read at every visit of the games screen: the same problems are news only once.
+    logProblemsOnce(LogLevel::Warning, kContentFile, problems);
     return out;
 }
 
@@ -120,14 +125,12 @@ std::vector<GameContent> loadGameContent(const AssetCatalogue& catalogue) {
         logError("GameMain: no games.json in the assets; the boards stay empty");
         return {};
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto games = in ? parseGameContent(text.str(), &error) : std::nullopt;
+    FileRead read = readRegularFile(*file, JsonLimits::kMaxBytes);
+    std::string error = read.ok() ? "" : read.error;
+    auto games = read.ok() ? parseGameContent(read.text, &error) : std::nullopt;
     if (!games) {
-        logError("GameMain: games.json is unusable (" + (in ? error : "unreadable") +
-                 "); the boards stay empty");
+        logOnce(LogLevel::Error,
+                "GameMain: games.json is unusable (" + error + "); the boards stay empty");
         return {};
     }
     return std::move(*games);

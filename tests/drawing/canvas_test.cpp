@@ -345,5 +345,28 @@ TEST_F(CanvasTest, TheColourFileFallsBackToTheBuiltInListWithOneLine) {
     }
 }
 
+// The canvas reads the file at every visit: a broken one is told once a run, in one short line,
+// however many bad entries it has.
+TEST_F(CanvasTest, ABrokenColourFileIsLoggedOnceInOneShortLine) {
+    const auto file = dataDir() / "colours.json";
+    std::string many = R"({"colours":[)";
+    for (int i = 0; i < 50'000; ++i)  // 750 KB, under the size limit
+        many += R"({"rgba":[1,0]},)";
+    many += R"({"rgba":[1,0,0,1]}]})";
+    const std::string big = "[" + std::string(2 * 1024 * 1024, ' ') + "]";
+    for (const std::string& text : {many, big}) {
+        SCOPED_TRACE(text.size());
+        std::ofstream(file, std::ios::trunc) << text;
+        logs().clear();
+        for (int visit = 0; visit < 3; ++visit)
+            EXPECT_EQ(readPenColours(file).colours, builtInPenColours());
+        const std::vector<std::string> lines = logs().snapshot();
+        ASSERT_EQ(logs().count("Pen colours"), 1);
+        for (const std::string& line : lines)
+            EXPECT_LE(line.size(), kMaxLogLineBytes);
+    }
+    EXPECT_TRUE(logs().contains("larger than 1 MiB"));
+}
+
 }  // namespace
 }  // namespace bw

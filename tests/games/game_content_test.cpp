@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenFileCase{"Cut", "{\"games\": [", "not JSON"},
                       BrokenFileCase{"Empty", "", "not JSON"},
                       BrokenFileCase{"NotAnObject", "[1, 2]", "needs a 'games' list"},
-                      BrokenFileCase{"GamesNotAList", "{\"games\": 3}", "needs a 'games' list"}),
+                      BrokenFileCase{"GamesNotAList", "{\"games\": 3}", "needs a 'games' list"},
+                      BrokenFileCase{"TooDeep",
+                                     "{\"games\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                                     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]}",
+                                     "nested deeper than 64"}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });
 
 TEST(GameContentTest, LeavesOutBrokenGamesAndItemsAndKeepsTheRest) {
@@ -66,7 +70,11 @@ TEST(GameContentTest, LeavesOutBrokenGamesAndItemsAndKeepsTheRest) {
     ASSERT_EQ(numbers.items.size(), 2u);
     EXPECT_EQ(numbers.items[0].id, "1");
     EXPECT_EQ(numbers.items[1].id, "4");
-    EXPECT_EQ(logs.count("left out"), 5);
+    // One line for all five, with their number: the screen reads the file at every visit.
+    EXPECT_EQ(logs.count("games.json: 5 problems: "), 1);
+    EXPECT_EQ(logs.count("left out"), 1);
+    parseGameContent(text, nullptr);
+    EXPECT_EQ(logs.count("left out"), 1);
 
     const GameContent& alphabet = (*games)[1];
     EXPECT_EQ(alphabet.order, 1);

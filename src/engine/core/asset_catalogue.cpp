@@ -1,10 +1,9 @@
 #include "engine/core/asset_catalogue.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 
 #ifndef BW_SOURCE_ASSETS
@@ -43,21 +42,16 @@ AssetCatalogue::AssetCatalogue(std::filesystem::path root) : root_(std::move(roo
 AssetCatalogue AssetCatalogue::load(const std::filesystem::path& assetsDir) {
     AssetCatalogue catalogue(assetsDir);
     const std::filesystem::path file = assetsDir / "catalogue.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    JsonRead read = readJsonFile(file);
+    if (read.status == JsonRead::Status::Missing) {
         logError("Asset catalogue not found: " + file.string());
         return catalogue;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-
-    json doc;
-    try {
-        doc = json::parse(buffer.str());
-    } catch (const std::exception& e) {
-        logError("Broken asset catalogue " + file.string() + ": " + e.what());
+    if (!read.ok()) {
+        logError("Broken asset catalogue " + file.string() + ": " + read.error);
         return catalogue;
     }
+    const json& doc = read.doc;
     if (!doc.is_object()) {
         logError("Broken asset catalogue " + file.string() + ": not a JSON object");
         return catalogue;

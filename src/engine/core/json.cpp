@@ -1,6 +1,7 @@
 #include "engine/core/json.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/file_read.h"
@@ -47,7 +48,7 @@ JsonRead parseJson(std::string_view text, JsonLimits limits) {
     } catch (const StopParse& stop) {
         return refused(stop.why, stop.status);
     } catch (const std::exception& e) {
-        return refused(e.what());  // nlohmann says "parse error at line L, column C: ..."
+        return refused(std::string(kNotJson) + ": " + e.what());
     }
     r.status = JsonRead::Status::Parsed;
     return r;
@@ -84,7 +85,10 @@ StringMapResult parseStringMap(std::string_view text) {
     StringMapResult result;
     JsonRead read = parseJson(text);
     if (!read.ok()) {
-        result.error = "Malformed JSON: " + read.error;
+        const std::string_view why(read.error);
+        result.error =
+            "Malformed JSON: " +
+            std::string(why.starts_with(kNotJson) ? why.substr(std::strlen(kNotJson) + 2) : why);
         return result;
     }
     const json& doc = read.doc;

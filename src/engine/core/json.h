@@ -20,6 +20,8 @@ struct JsonLimits {
     std::size_t maxBytes = kMaxBytes;  // the text
 };
 
+inline constexpr const char* kNotJson = "not JSON";
+
 struct JsonRead {
     enum class Status {
         Parsed,   // doc holds the document
@@ -29,7 +31,7 @@ struct JsonRead {
     };
     Status status = Status::Refused;
     nlohmann::json doc;
-    std::string error;  // why it was refused
+    std::string error;  // why it was refused; kNotJson + ": ..." when the text is no JSON
 
     bool ok() const { return status == Status::Parsed; }
 };
