@@ -119,6 +119,8 @@ bool logOnce(LogLevel level, std::string_view text) {
     {
         LogState& s = state();
         std::lock_guard lock(s.mutex);
+        // Bounded: a run that meets endless different problems repeats some rather than grow.
+        if (s.onceSeen.size() >= 10'000) s.onceSeen.clear();
         if (!s.onceSeen.insert(std::hash<std::string_view>{}(text)).second) return false;
     }
     log(level, text);
