@@ -15,6 +15,8 @@ bool inside(const std::filesystem::path& root, const std::filesystem::path& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bw::fuzz::checkJsonLimits(bw::fuzz::bytes(data, size));
+    const bw::fuzz::LogLinesChecked logLines;
     static bw::fuzz::Scratch scratch;
     static const std::filesystem::path root = [] {
         // A file inside the assets folder and one beside it that no entry may reach.

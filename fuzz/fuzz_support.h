@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 
 namespace bw::fuzz {
@@ -62,5 +63,27 @@ inline LogCapture& quietLog() {
     std::fprintf(stderr, "fuzz: %s\n", why.c_str());
     std::abort();
 }
+
+// What every reader of JSON promises: no document it hands on nests deeper than the limit,
+// and one that does (as an unlimited parse sees it) is refused.
+inline void checkJsonLimits(std::string_view text) {
+    const JsonRead read = parseJson(text, {JsonLimits::kMaxDepth, text.size()});
+    if (read.ok() && jsonDepth(read.doc) > JsonLimits::kMaxDepth)
+        fail("parsed a document nested " + std::to_string(jsonDepth(read.doc)) + " deep");
+    const auto unlimited = nlohmann::json::parse(text, nullptr, false);
+    if (!unlimited.is_discarded() && jsonDepth(unlimited) > JsonLimits::kMaxDepth && read.ok())
+        fail("accepted a document deeper than the limit");
+}
+
+// Checks, once the input is done however the harness returns, that no log line the parser
+// wrote is longer than a log line may be.
+struct LogLinesChecked {
+    LogLinesChecked() { quietLog().clear(); }
+    ~LogLinesChecked() {
+        for (const std::string& line : quietLog().lines())
+            if (line.size() > kMaxLogLineBytes)
+                fail("a log line of " + std::to_string(line.size()) + " bytes");
+    }
+};
 
 }  // namespace bw::fuzz

@@ -4,6 +4,8 @@
 #include "games/game_content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bw::fuzz::checkJsonLimits(bw::fuzz::bytes(data, size));
+    const bw::fuzz::LogLinesChecked logLines;
     bw::fuzz::quietLog().clear();
     std::string error;
     auto games = bw::parseGameContent(bw::fuzz::bytes(data, size), &error);

@@ -24,6 +24,8 @@ std::vector<std::string> keysIn(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bw::fuzz::checkJsonLimits(bw::fuzz::bytes(data, size));
+    const bw::fuzz::LogLinesChecked logLines;
     static bw::fuzz::Scratch scratch;
     auto& log = bw::fuzz::quietLog();
     scratch.clear();

@@ -6,6 +6,8 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bw::fuzz::checkJsonLimits(bw::fuzz::bytes(data, size));
+    const bw::fuzz::LogLinesChecked logLines;
     static bw::fuzz::Scratch scratch;
     static const bw::AssetCatalogue catalogue = [] {
         scratch.write("catalogue.json",
