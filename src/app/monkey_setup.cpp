@@ -5,6 +5,7 @@
 #include "grownup/parent_gate_builder.h"
 #include "grownup/rating_control.h"
 #include "grownup/settings_panel_builder.h"
+#include "music/player_utils.h"
 #include "phone/incoming_call.h"
 #include "shell/scenes.h"
 
@@ -19,6 +20,8 @@ Monkey::Options appMonkeyOptions() {
         rating_names::kFeedbackNo, incoming_call_names::kDecline,
         child_lock_names::kClose,  "backMain",
     };
+    // Notes from the palette onto the staves' slots (and placed notes moved on).
+    o.carryOnto = {{PlayerUtils::kHitZone, PlayerUtils::kActiveZone}};
     // Quitting would end the run before its events are through.
     o.neverPress = {child_lock_names::kQuit};
     o.counted = {{"gate wrong answers", "Parental gate: wrong answer"},

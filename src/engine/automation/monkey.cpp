@@ -76,6 +76,12 @@ std::vector<std::string> MonkeyReport::lines() const {
     for (const auto& c : perScene)
         out.push_back("monkey:   scene " + c.scene + ": " + std::to_string(c.events) + " events, " +
                       std::to_string(c.objectsTapped) + " objects tapped");
+    const SceneCounts* most = nullptr;
+    for (const auto& c : perScene)
+        if (!most || c.events > most->events) most = &c;
+    if (most && events > 0)
+        out.push_back("monkey: most events in one scene: " +
+                      fixed(100.0 * most->events / events, 1) + "% in " + most->scene);
     out.push_back("monkey: returns home: " + std::to_string(returnsHome));
     out.push_back("monkey: game time: " + fixed(gameSeconds / 3600.0, 2) + " h");
     for (const auto& [name, n] : counted)
@@ -175,10 +181,10 @@ void Monkey::tapAt(Engine& engine, Vec2 canvas) {
     press(engine, kTapPointer, canvas, 1);
 }
 
-void Monkey::startDrag(Engine& engine, Vec2 from, Vec2 to) {
+void Monkey::startDrag(Engine& engine, Vec2 from, Vec2 to, int frames) {
     dragFrom_ = from;
     dragTo_ = to;
-    dragFrames_ = random_.range(3, 40);
+    dragFrames_ = frames;
     dragFrame_ = 0;
     Vec2 p = engine.worldToScreen(from);
     if (avoided(engine, p)) return;
@@ -223,6 +229,25 @@ Vec2 Monkey::nearEdge(Vec2 canvas) {
     return p;
 }
 
+bool Monkey::carry(Engine& engine, Vec2 canvas) {
+    if (options_.carryOnto.empty()) return false;
+    const auto& [thing, place] = options_.carryOnto[static_cast<std::size_t>(
+        random_.range(0, static_cast<int>(options_.carryOnto.size())))];
+    const std::vector<GameObject*> things = taggedObjects(engine, thing);
+    const std::vector<GameObject*> places = taggedObjects(engine, place);
+    if (things.empty() || places.empty()) return false;
+    const GameObject& from =
+        *things[static_cast<std::size_t>(random_.range(0, static_cast<int>(things.size())))];
+    const GameObject& to =
+        *places[static_cast<std::size_t>(random_.range(0, static_cast<int>(places.size())))];
+    // Picked up and set down as a child does, not flung in a frame or two.
+    startDrag(engine, objectCentre(from), pointIn(to, canvas), random_.range(10, 40));
+    if (!dragging_) return true;
+    tally(scene_).tapped.insert(objectPath(from));
+    tally(scene_).tapped.insert(objectPath(to));
+    return true;
+}
+
 bool Monkey::takeWayBack(Engine& engine) {
     std::vector<GameObject*> tappable = tappableObjects(engine);
     std::erase_if(tappable, [this](const GameObject* o) { return avoided(*o); });
@@ -253,7 +278,8 @@ void Monkey::startEvent(Engine& engine) {
     live_.events = done_;
     ++tally(scene_).events;
     const int kind = random_.range(0, 100);
-    const bool longStay = lastTime_ - sceneSince_ > options_.tryHarderAfter;
+    const bool crowded = done_ >= 200 && tally(scene_).events > options_.sceneShare * done_;
+    const bool longStay = crowded || lastTime_ - sceneSince_ > options_.tryHarderAfter;
     if (longStay) tryWayBackNext_ = !tryWayBackNext_;
     if ((kind < 5 || (longStay && tryWayBackNext_)) && takeWayBack(engine)) return;
 
@@ -270,10 +296,12 @@ void Monkey::startEvent(Engine& engine) {
     };
     if (kind < 45) {  // a tap on something that takes taps
         press(engine, kTapPointer, onScreen(), random_.range(1, 4));
-    } else if (kind < 60) {  // a drag from a drag area onto something, or anywhere
+    } else if (kind < 60) {  // a drag: a thing onto its place, or from a drag area anywhere
+        if (random_.range(0, 3) != 0 && carry(engine, canvas)) return;
         GameObject* area = pick(dragAreas(engine));
         Vec2 from = area ? pointIn(*area, canvas) : onScreen();
-        startDrag(engine, from, random_.range(0, 2) == 0 ? onScreen() : anywhere(canvas));
+        startDrag(engine, from, random_.range(0, 2) == 0 ? onScreen() : anywhere(canvas),
+                  random_.range(3, 40));
     } else if (kind < 68) {  // a long hold
         press(engine, kTapPointer, onScreen(), random_.range(kLongHoldFrames, 3 * kLongHoldFrames));
     } else if (kind < 78) {  // several fingers at once
@@ -287,7 +315,7 @@ void Monkey::startEvent(Engine& engine) {
     } else if (kind < 95) {  // anywhere at all
         press(engine, kTapPointer, anywhere(canvas), random_.range(1, 4));
     } else {
-        startDrag(engine, anywhere(canvas), anywhere(canvas));
+        startDrag(engine, anywhere(canvas), anywhere(canvas), random_.range(3, 40));
     }
 }
 

@@ -48,7 +48,8 @@ struct MonkeyReport {
     bool stuck() const { return longestStay > stuckLimit; }
     int exitCode() const;
     // "monkey: N events in S s of wall time (E events/s)" and the rest, one line each; a line
-    // "monkey:   scene NAME: N events, M objects tapped" for each scene.
+    // "monkey:   scene NAME: N events, M objects tapped" for each scene, and the largest share
+    // of the events that one scene took.
     std::vector<std::string> lines() const;
 };
 
@@ -69,6 +70,12 @@ class Monkey {
         double stuckLimit = 60.0;      // game seconds in one scene that fail the run
         double tryHarderAfter = 20.0;  // game seconds in one scene before it keeps trying
         std::string startScene;        // mixed into the seed; empty leaves the seed as it is
+        // Tags of things to carry and of where to put them: a share of drags takes one (a
+        // palette's note) onto the other (a stave's slot), as a child composing does.
+        std::vector<std::pair<std::string, std::string>> carryOnto;
+        // Above this share of all events so far, a scene is left as after a long stay, so that
+        // no screen (four games share one) takes the run over.
+        double sceneShare = 0.3;
         // Things to count in the report: a name and a text that the log line holds.
         std::vector<std::pair<std::string, std::string>> counted;
     };
@@ -103,7 +110,10 @@ class Monkey {
     void tapAt(Engine& engine, Vec2 canvas);
     // One finger down at a canvas point for that many frames; notes what it reached.
     void press(Engine& engine, int id, Vec2 canvas, int frames);
-    void startDrag(Engine& engine, Vec2 from, Vec2 to);
+    void startDrag(Engine& engine, Vec2 from, Vec2 to, int frames);
+    // A drag of a tagged thing onto its place (Options::carryOnto); false when the screen
+    // has none.
+    bool carry(Engine& engine, Vec2 canvas);
     void noteReceiver(Engine& engine, Vec2 screen);
     bool avoided(Engine& engine, Vec2 screen) const;
     bool avoided(const GameObject& object) const;

@@ -82,6 +82,10 @@ std::vector<GameObject*> dragAreas(Engine& engine) {
     return collectAll(engine, [](const GameObject& o) { return takesDrags(o); });
 }
 
+std::vector<GameObject*> taggedObjects(Engine& engine, const std::string& tag) {
+    return collectAll(engine, [&](const GameObject& o) { return o.tag() == tag; });
+}
+
 GameObject* receiverAt(Engine& engine, Vec2 screen) {
     EventSystem* events = engine.subsystem<EventSystem>();
     if (!events) return nullptr;

@@ -28,6 +28,9 @@ std::vector<GameObject*> tappableObjects(Engine& engine);
 // Every active object with a rectangle that takes drags, in hierarchy order, scene first.
 std::vector<GameObject*> dragAreas(Engine& engine);
 
+// Every active object with a rectangle and that tag, in hierarchy order, scene first.
+std::vector<GameObject*> taggedObjects(Engine& engine, const std::string& tag);
+
 // What a press at that screen point reaches: the topmost graphic's object or its nearest
 // parent that takes taps or drags; null when nothing there takes either.
 GameObject* receiverAt(Engine& engine, Vec2 screen);

@@ -250,6 +250,114 @@ TEST_F(MonkeyTest, ClosesAnOverlayThatHidesTheHomeButton) {
     EXPECT_EQ(report.exitCode(), 0);
 }
 
+// Where each drag over it began and ended, in canvas units.
+class DropRecorder : public ComponentOf<DropRecorder>,
+                     public BeginDragHandler,
+                     public DragHandler,
+                     public EndDragHandler {
+  public:
+    void onBeginDrag(const PointerEvent&) override {}
+    void onDrag(const PointerEvent&) override {}
+    void onEndDrag(const PointerEvent& e) override {
+        drags.emplace_back(engine->screenToWorld(e.pressPosition),
+                           engine->screenToWorld(e.position));
+    }
+    Engine* engine = nullptr;
+    std::vector<std::pair<Vec2, Vec2>> drags;
+};
+
+bool inside(const GameObject& o, Vec2 p) {
+    auto c = o.worldCorners();
+    return p.x >= c[0].x && p.x <= c[2].x && p.y >= c[0].y && p.y <= c[2].y;
+}
+
+// A composer's screen: one area takes every drag, and only a drag from a note onto a slot
+// places anything. Blind drags over the whole area would seldom do that.
+TEST_F(MonkeyTest, CarriesTaggedThingsOntoTheirPlaces) {
+    DropRecorder* area = nullptr;
+    std::vector<GameObject*> notes, slots;
+    engine().registerScene("Desk",
+                           {[&](Scene& s) {
+                                GameObject& c = canvasOf(s, "Canvas");
+                                auto add = [&](const char* tag, Vec2 at, int i) {
+                                    GameObject& o = c.addChild(tag + std::to_string(i));
+                                    o.makeRect();
+                                    o.setSizeDelta({50, 50});
+                                    o.setPosition({at.x, at.y, 0});
+                                    o.setTag(tag);
+                                    return &o;
+                                };
+                                for (int i = 0; i < 4; ++i) {
+                                    notes.push_back(add("Note", {300.0f + 80 * i, 100}, i));
+                                    slots.push_back(add("Slot", {1200.0f + 80 * i, 900}, i));
+                                }
+                                GameObject& touch = fullScreen(c, "TouchArea");
+                                area = &touch.addComponent<DropRecorder>();
+                                area->engine = &s.engine();
+                            },
+                            {},
+                            false});
+    engine().loadSceneNow("Desk");
+    Monkey::Options o = options();
+    o.carryOnto = {{"Note", "Slot"}};
+    Monkey monkey(6, 300, o);
+    MonkeyReport report = play(monkey);
+
+    int placed = 0;
+    for (const auto& [from, to] : area->drags) {
+        const bool fromNote = std::any_of(notes.begin(), notes.end(),
+                                          [&](GameObject* n) { return inside(*n, from); });
+        const bool ontoSlot =
+            std::any_of(slots.begin(), slots.end(), [&](GameObject* s) { return inside(*s, to); });
+        placed += fromNote && ontoSlot;
+    }
+    EXPECT_GE(placed, 15);
+    // The area, and the notes and slots it carried between.
+    EXPECT_GE(report.perScene[0].objectsTapped, 6);
+}
+
+// Four ways into one room and one into each of two others: the crowded room is left early
+// enough that it takes no more than a third of the run.
+TEST_F(MonkeyTest, NoSceneTakesMoreThanItsShareOfTheEvents) {
+    engine().registerScene(
+        "Home", {[](Scene& s) {
+                     GameObject& c = canvasOf(s, "Canvas");
+                     Engine* e = &s.engine();
+                     for (int i = 0; i < 6; ++i)
+                         button(c, "Enter" + std::to_string(i), {300.0f + 260 * i, 540}, {200, 200})
+                             .addListener([e, i] {
+                                 e->loadScene(i < 4 ? "Games" : i < 5 ? "Room" : "Den");
+                             });
+                 },
+                 {},
+                 false});
+    for (const char* name : {"Games", "Room", "Den"})
+        engine().registerScene(
+            name,
+            {[](Scene& s) {
+                 GameObject& c = canvasOf(s, "Canvas");
+                 Engine* e = &s.engine();
+                 for (int i = 0; i < 6; ++i)
+                     button(c, "key" + std::to_string(i), {300.0f + 200 * i, 300}, {100, 100});
+                 button(c, "backMain", {100, 980}, {120, 120}).addListener([e] {
+                     e->loadScene("Home");
+                 });
+             },
+             {},
+             false});
+    engine().loadSceneNow("Home");
+    Monkey::Options o = options();
+    Monkey monkey(2, 3000, o);
+    MonkeyReport report = play(monkey, 2'000'000);
+    ASSERT_EQ(report.perScene.size(), 4u);
+    for (const auto& c : report.perScene)
+        EXPECT_LE(c.events, report.events / 3) << c.scene;
+    const std::vector<std::string> lines = report.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("monkey: most events in one scene: ", 0) == 0;
+    }));
+}
+
 TEST_F(MonkeyTest, ACrashPrintsTheReportSoFar) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
