@@ -69,9 +69,11 @@ test-fuzz:
 	@sed -n '/^target /,$$p' $(FUZZ_BUILD)/report.log
 
 # Monkeys from every start scene under ASan and UBSan without drawing: the nightly million
-# events over 40 seeds, and a short form for make test.
+# events (make endurance EVENTS=10000000 for the long run, in runs of at most 100,000 events),
+# and a short form for make test.
+EVENTS ?= 1000000
 endurance:
-	ENDURANCE_CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/endurance.sh 1000000 40 $(JOBS) $(ASAN_BUILD)
+	ENDURANCE_CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/endurance.sh $(EVENTS) auto $(JOBS) $(ASAN_BUILD)
 
 test-endurance:
 	@ENDURANCE_CMAKE_FLAGS="$(CMAKE_FLAGS)" $(Q) $(ASAN_BUILD)/endurance.log \

@@ -2,13 +2,22 @@
 # Plays EVENTS monkey events in all, spread over RUNS runs in parallel: run i has seed i and
 # starts in the i-th scene of the catalogue (round the list again and again), under the ASan
 # and UBSan build without drawing. Prints one line a run (events, events/s, scenes and objects
-# reached, crashes, sanitizer reports, error lines, peak memory), then the scenes over all runs.
-# Exits non-zero on any crash, sanitizer report, error line, stuck scene, hang or lost report.
-#   tools/endurance.sh [EVENTS] [RUNS] [JOBS] [BUILD]
+# reached, crashes, sanitizer reports, error lines, peak memory), then the scenes over all runs,
+# the game hours played and what the parental gate let through in them.
+# Exits non-zero on any crash, sanitizer report, error line, stuck scene, hang, lost report,
+# link opened past the gate, or a scene that took more than a third of all events.
+#   tools/endurance.sh [EVENTS] [RUNS|auto] [JOBS] [BUILD]
+# RUNS auto (the default) gives at least 40 runs and none longer than ENDURANCE_RUN_EVENTS
+# (100,000) events, so that no run nears the hang limit: 10,000,000 events make 100 runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 events=${1:-1000000}
-runs=${2:-40}
+runs=${2:-auto}
+run_events=${ENDURANCE_RUN_EVENTS:-100000}
+if [ "$runs" = auto ]; then
+    runs=$(((events + run_events - 1) / run_events))
+    [ "$runs" -ge 40 ] || runs=40
+fi
 jobs=${3:-$(nproc)}
 build=${4:-build-asan}
 # A run that takes longer than this is a hang (wall seconds).
@@ -107,14 +116,39 @@ cat "$out"/run-*.log | awk -v runs="$runs" '
         spent[name] += $4
         if ($(NF-2) > most[name]) most[name] = $(NF-2)
     }
+    /^monkey: game time: / { hours += $4 }
+    /^monkey: links opened: / { links += $4 }
+    /^monkey: gate passes: / { passes += $4 }
+    /^monkey: gate wrong answers: / { wrong += $5 }
+    /^monkey: gate shut: / { shut += $4 }
     END {
         printf "endurance: %d events in %d runs, %.0f s of wall time summed (%.0f events/s a run)\n",
             events, runs, wall, (wall > 0 ? events / wall : 0)
+        printf "endurance: %.1f game hours; the parental gate: %d wrong answers, shut %d times, passed %d times, %d links opened\n",
+            hours, wrong, shut, passes, links
+        top = ""
+        for (s in spent) if (top == "" || spent[s] > spent[top]) top = s
+        if (events > 0)
+            printf "endurance: most events in one scene: %.1f%% in %s\n", 100 * spent[top] / events, top
         n = 0
         for (s in spent) n++
         printf "endurance: %d scenes reached\n", n
         for (s in spent) printf "endurance:   %-22s %9d events, up to %3d objects tapped in one run\n", s, spent[s], most[s] | "sort"
     }'
+# The gate lets no link out to a child, and no screen takes the run over.
+links=$(cat "$out"/run-*.log | awk '/^monkey: links opened: / { n += $4 } END { print n + 0 }')
+if [ "$links" -gt 0 ]; then
+    echo "endurance: $links links opened past the parental gate"
+    failed=1
+fi
+share_ok=$(cat "$out"/run-*.log | awk '
+    /^monkey: [0-9]+ events in / { events += $2 }
+    /^monkey:   scene .*objects tapped$/ { name = $3; sub(":", "", name); spent[name] += $4 }
+    END { ok = 1; for (s in spent) if (3 * spent[s] > events) ok = 0; print ok }')
+if [ "$share_ok" != 1 ]; then
+    echo "endurance: one scene took more than a third of all events"
+    failed=1
+fi
 elapsed=$((SECONDS - started))
 total=$(cat "$out"/run-*.log | awk '/^monkey: [0-9]+ events in / { e += $2 } END { print e + 0 }')
 echo "endurance: $total events in $elapsed s of wall time ($(awk -v e="$total" -v s="$elapsed" \

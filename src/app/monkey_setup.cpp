@@ -22,6 +22,7 @@ Monkey::Options appMonkeyOptions() {
     };
     // Notes from the palette onto the staves' slots (and placed notes moved on).
     o.carryOnto = {{PlayerUtils::kHitZone, PlayerUtils::kActiveZone}};
+    o.pausePercent = 4;
     // Quitting would end the run before its events are through.
     o.neverPress = {child_lock_names::kQuit};
     o.counted = {{"gate wrong answers", "Parental gate: wrong answer"},

@@ -23,6 +23,7 @@ constexpr int kFirstFinger = 10;
 constexpr std::size_t kErrorsKept = 5;
 constexpr float kEdgeBand = 60.0f;   // canvas units from the border that count as "near"
 constexpr int kLongHoldFrames = 60;  // a second and more at the fixed step
+constexpr std::pair<int, int> kPauseFrames{60, 240};  // 1 to 4 s at the fixed step
 
 // Each start scene its own path from one seed (FNV-1a: the same on every build).
 std::uint64_t mixSeed(std::uint64_t seed, const std::string& scene) {
@@ -347,6 +348,12 @@ void Monkey::tick(Engine& engine) {
     if (remaining_ <= 0 || !held_.empty()) return;
     // A few quiet frames between events let animations and timed calls run.
     if (++idleFrames_ < 3) return;
+    if (!paused_ && options_.pausePercent > 0 && random_.range(0, 100) < options_.pausePercent) {
+        paused_ = true;
+        idleFrames_ = -random_.range(kPauseFrames.first, kPauseFrames.second);
+        return;
+    }
+    paused_ = false;
     idleFrames_ = 0;
     startEvent(engine);
 }

@@ -76,6 +76,9 @@ class Monkey {
         // Above this share of all events so far, a scene is left as after a long stay, so that
         // no screen (four games share one) takes the run over.
         double sceneShare = 0.3;
+        // Now and then, before this share (in percent) of events, it waits 1 to 4 s, as a child
+        // watches what a tap did; timed surprises and slow animations get their turn.
+        int pausePercent = 0;
         // Things to count in the report: a name and a text that the log line holds.
         std::vector<std::pair<std::string, std::string>> counted;
     };
@@ -142,6 +145,7 @@ class Monkey {
     int dragFrame_ = 0, dragFrames_ = 0;
     Vec2 dragFrom_, dragTo_;
     bool tryWayBackNext_ = false;
+    bool paused_ = false;  // the pause before the next event is done
 
     std::unique_ptr<LogCapture> log_;
     int errorLines_ = 0;
