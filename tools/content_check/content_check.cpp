@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "engine/core/json.h"
 #include "loudness.hpp"
 
 #include <algorithm>
@@ -219,7 +220,10 @@ class Checker {
         if (ext == ".json") {
             auto text = readText(path);
             if (!text) return "cannot read";
-            if (!json::accept(*text)) return "not valid JSON";
+            // As the app reads it: within its depth and size limits.
+            const bw::JsonRead read = bw::parseJson(*text);
+            if (!read.ok())
+                return read.error.starts_with(bw::kNotJson) ? "not valid JSON" : read.error;
             return std::nullopt;
         }
         if (ext == ".md" || ext == ".txt") {
@@ -311,8 +315,9 @@ class Checker {
             problem("catalogue.json", "missing");
             return;
         }
-        catalogue_ = json::parse(*text, nullptr, false);
-        if (catalogue_.is_discarded() || !catalogue_.is_object()) {
+        bw::JsonRead read = bw::parseJson(*text);
+        catalogue_ = read.ok() ? std::move(read.doc) : json();
+        if (!catalogue_.is_object()) {
             problem("catalogue.json", "not a JSON object");
             catalogue_ = json::object();
             return;
@@ -378,8 +383,9 @@ class Checker {
             const std::string rel = catalogue_["texts"][key].get<std::string>();
             const auto text = readText(root_ / rel);
             if (!text) continue;  // already reported as a missing file
-            const json table = json::parse(*text, nullptr, false);
-            if (table.is_discarded() || !table.is_object()) {
+            const bw::JsonRead read = bw::parseJson(*text);
+            const json& table = read.doc;
+            if (!read.ok() || !table.is_object()) {
                 problem(rel, "a translation table must be one JSON object");
                 continue;
             }
@@ -440,8 +446,10 @@ class Checker {
             problem("games.json", "missing");
             return;
         }
-        const json data = json::parse(*text, nullptr, false);
-        if (data.is_discarded() || !data.contains("games") || !data["games"].is_array()) {
+        const bw::JsonRead read = bw::parseJson(*text);
+        const json& data = read.doc;
+        if (!read.ok() || !data.is_object() || !data.contains("games") ||
+            !data["games"].is_array()) {
             problem("games.json", "needs a 'games' list");
             return;
         }
