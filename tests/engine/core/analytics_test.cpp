@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/fakes/recording_analytics.h"
+#include "support/full_disk.h"
 
 namespace bw {
 namespace {
@@ -115,20 +116,13 @@ TEST_F(AnalyticsFileTest, AFullDiskLeavesOnlyWholeLinesAndLogsTheFirstFailure) {
     analytics.flush();
     const auto whole = std::filesystem::file_size(file);
 
-    struct ::sigaction ignore {};
-    struct ::sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-    ::rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    ::rlimit full = limit;
-    full.rlim_cur = static_cast<rlim_t>(whole + 20);  // room for a part of the next line
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    for (int i = 0; i < 3; ++i)
-        analytics.logEvent("lost", {{"index", std::to_string(i)}});
-    analytics.flush();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    {
+        testing::FullDiskAt full(whole + 20);  // room for a part of the next line
+        ASSERT_TRUE(full.ok());
+        for (int i = 0; i < 3; ++i)
+            analytics.logEvent("lost", {{"index", std::to_string(i)}});
+        analytics.flush();
+    }
 
     EXPECT_EQ(std::filesystem::file_size(file), whole);
     EXPECT_EQ(capture.count("Analytics: cannot write to " + file.string()), 1);

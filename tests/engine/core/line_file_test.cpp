@@ -1,15 +1,14 @@
 #include "engine/core/line_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
+#include "support/full_disk.h"
 
 namespace bw {
 namespace {
@@ -100,18 +99,11 @@ TEST_F(LineFileTest, AFullDiskNeverLeavesACutLogLine) {
     logInfo("before");
     const auto whole = std::filesystem::file_size(log);
 
-    struct ::sigaction ignore {};
-    struct ::sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-    ::rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    ::rlimit full = limit;
-    full.rlim_cur = static_cast<rlim_t>(whole + 10);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    logInfo("this line does not fit on the disk");
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    {
+        testing::FullDiskAt full(whole + 10);
+        ASSERT_TRUE(full.ok());
+        logInfo("this line does not fit on the disk");
+    }
     logInfo("after");
     setLogFile({});
     EXPECT_EQ(read(log), "[info] before\n[info] after\n");
