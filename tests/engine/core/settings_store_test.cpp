@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/quit_signal.h"
 
 namespace bw {
 namespace {
@@ -265,6 +266,31 @@ TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughToItsTargetKeepingItsMode) 
     EXPECT_TRUE(std::filesystem::is_symlink(file_));
     EXPECT_EQ(std::filesystem::status(target).permissions() & perms::all,
               perms::owner_read | perms::owner_write);
+}
+
+// A quit signal while a large file is parsed says nothing about the file: it is neither moved
+// aside nor written over.
+TEST_F(SettingsStoreTest, AQuitDuringTheParseLeavesTheFileAsItIs) {
+    std::string text = "{\"ints\": {\"Language\": 2, \"later\": [";
+    for (int i = 0; i < 20'000; ++i)
+        text += "1,";
+    text += "1]}}";
+    writeRaw(text);
+    struct ::sigaction previous {};
+    ::sigaction(SIGTERM, nullptr, &previous);
+    installQuitSignals();
+    ::raise(SIGTERM);
+    {
+        LogCapture capture(LogCapture::Echo::Quiet);
+        SettingsStore store(file_);
+        store.setInt("Music", 0);
+        EXPECT_FALSE(store.writable());
+        EXPECT_EQ(capture.count("Corrupt"), 0);
+    }
+    clearQuitSignal();
+    ::sigaction(SIGTERM, &previous, nullptr);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(readRaw(file_), text);
 }
 
 TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndTheValueKept) {
