@@ -69,7 +69,7 @@ test-fuzz:
 	@sed -n '/^target /,$$p' $(FUZZ_BUILD)/report.log
 
 # Monkeys from every start scene under ASan and UBSan without drawing: the nightly million
-# events (make endurance EVENTS=10000000 for the long run, in runs of at most 100,000 events),
+# events (make endurance EVENTS=10000000 for the long run, in runs of at most 50,000 events),
 # and a short form for make test.
 EVENTS ?= 1000000
 endurance:

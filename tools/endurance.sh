@@ -8,12 +8,13 @@
 # link opened past the gate, or a scene that took more than a third of all events.
 #   tools/endurance.sh [EVENTS] [RUNS|auto] [JOBS] [BUILD]
 # RUNS auto (the default) gives at least 40 runs and none longer than ENDURANCE_RUN_EVENTS
-# (100,000) events, so that no run nears the hang limit: 10,000,000 events make 100 runs.
+# (50,000) events, so that no run nears the hang limit even on a loaded machine (55 events/s
+# a run: 15 min): 10,000,000 events make 200 runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 events=${1:-1000000}
 runs=${2:-auto}
-run_events=${ENDURANCE_RUN_EVENTS:-100000}
+run_events=${ENDURANCE_RUN_EVENTS:-50000}
 if [ "$runs" = auto ]; then
     runs=$(((events + run_events - 1) / run_events))
     [ "$runs" -ge 40 ] || runs=40
