@@ -33,8 +33,12 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-// The file a chain of symbolic links ends at (which may not exist yet); the path itself when
-// it is no link, or when the chain loops.
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
 std::filesystem::path finalTarget(const std::filesystem::path& file) {
     std::filesystem::path p = file;
     for (int hops = 0; hops < 40; ++hops) {
@@ -46,12 +50,6 @@ std::filesystem::path finalTarget(const std::filesystem::path& file) {
     }
     return file;
 }
-
-bool allDigits(std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-}  // namespace
 
 int removeAbandonedTemporaries(const std::filesystem::path& folder,
                                const std::function<bool(std::string_view finalName)>& ours) {

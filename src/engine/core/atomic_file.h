@@ -32,6 +32,10 @@ std::optional<std::filesystem::path> writeNewFileAtomically(
     const std::function<std::filesystem::path(int attempt)>& nameFor, std::string_view data,
     std::string& error, HardLink hardLink = &::link);
 
+// The file a chain of symbolic links from `file` ends at (perhaps not there yet); `file` itself
+// when it is no link or the chain loops. writeFileAtomically writes there.
+std::filesystem::path finalTarget(const std::filesystem::path& file);
+
 // A temporary name beside `file` that no other process of ours uses at the same time:
 // "<file>.tmp-<pid>-<n>".
 std::filesystem::path temporarySibling(const std::filesystem::path& file);

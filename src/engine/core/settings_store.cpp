@@ -46,8 +46,10 @@ std::optional<int> asInt(const json& value) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-    const std::string name = file_.filename().string();
-    removeAbandonedTemporaries(file_.has_parent_path() ? file_.parent_path() : ".",
+    // Writes go through a link to its target, so their temporaries lie beside the target.
+    const std::filesystem::path target = finalTarget(file_);
+    const std::string name = target.filename().string();
+    removeAbandonedTemporaries(target.has_parent_path() ? target.parent_path() : ".",
                                [&](std::string_view finalName) { return finalName == name; });
     load();
 }

@@ -262,7 +262,14 @@ TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughToItsTargetKeepingItsMode) 
     std::filesystem::remove(file_);
     std::filesystem::remove(target);
     std::filesystem::create_symlink("kept/real.json", file_);
+    // A write through the link killed midway left its temporary beside the target.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto abandoned = target.parent_path() / ("real.json.tmp-" + std::to_string(gone) + "-0");
+    std::ofstream(abandoned) << "{\"ints\":";
     SettingsStore(file_).setInt("Music", 1);
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
     EXPECT_TRUE(std::filesystem::is_symlink(file_));
     EXPECT_EQ(std::filesystem::status(target).permissions() & perms::all,
               perms::owner_read | perms::owner_write);
