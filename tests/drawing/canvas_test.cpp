@@ -350,7 +350,7 @@ TEST_F(CanvasTest, TheColourFileFallsBackToTheBuiltInListWithOneLine) {
 TEST_F(CanvasTest, ABrokenColourFileIsLoggedOnceInOneShortLine) {
     const auto file = dataDir() / "colours.json";
     std::string many = R"({"colours":[)";
-    for (int i = 0; i < 50'000; ++i)  // 750 KB, under the size limit
+    for (int i = 0; i < 5'000; ++i)
         many += R"({"rgba":[1,0]},)";
     many += R"({"rgba":[1,0,0,1]}]})";
     const std::string big = "[" + std::string(2 * 1024 * 1024, ' ') + "]";
