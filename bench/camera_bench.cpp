@@ -86,11 +86,12 @@ void BM_CameraFrameWithLivePreview(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraFrameWithLivePreview)->Unit(benchmark::kMicrosecond);
 
-// The photo region of a 1920 x 1080 screen, with a photo's gentle gradients and sensor noise.
+// A photo with gentle gradients and sensor noise: the photo region of a 1920 x 1080 screen, and
+// a whole 1280 x 720 frame.
 void BM_SavePhotoToAlbum(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "bw-camera-bench-album";
     bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
-    bw::PixelBuffer photo(1040, 780);
+    bw::PixelBuffer photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::mt19937 noise(7);
     for (int y = 0; y < photo.height; ++y)
         for (int x = 0; x < photo.width; ++x) {
@@ -114,7 +115,7 @@ void BM_SavePhotoToAlbum(benchmark::State& state) {
     state.counters["png_kib"] = static_cast<double>(bytes) / 1024.0;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SavePhotoToAlbum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePhotoToAlbum)->Args({1040, 780})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

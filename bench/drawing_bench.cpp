@@ -128,11 +128,14 @@ void BM_SavePainting(benchmark::State& state) {
     bw::PixelBuffer paper(kWidth, kHeight);
     std::fill(paper.rgba.begin(), paper.rgba.end(), std::uint8_t{255});
     int n = 0;
+    std::uintmax_t bytes = 0;
     for (auto _ : state) {
         auto saved = bw::savePngToAlbum(b.dir, "Bindlewick", "Drawing_" + std::to_string(n++),
                                         b.canvas->paintingOver(paper));
         benchmark::DoNotOptimize(saved);
+        if (saved) bytes = std::filesystem::file_size(*saved);
     }
+    state.counters["png_kib"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_SavePainting)->Unit(benchmark::kMillisecond);
 

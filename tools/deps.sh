@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libbox2d-dev nlohmann-json3-dev libv4l-dev zlib1g-dev
+          libbox2d-dev nlohmann-json3-dev libv4l-dev libdeflate-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           # benchmarks and window runs without a display: a virtual X server with Mesa's GL
           xvfb xauth libgl1-mesa-dri time
@@ -18,7 +18,7 @@ packages=(cmake g++ make pkg-config
 # The fuzz targets alone need clang with its libFuzzer runtime: `tools/deps.sh fuzz`.
 [ "${1:-}" = fuzz ] && packages=(clang cmake make pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libbox2d-dev nlohmann-json3-dev libv4l-dev zlib1g-dev)
+          libbox2d-dev nlohmann-json3-dev libv4l-dev libdeflate-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -297,6 +297,11 @@ PixelBuffer Drawable::paintingOver(const PixelBuffer& paper) const {
         const std::uint8_t* s = &paint->rgba[i];
         static constexpr std::uint8_t kWhitePaper[4] = {255, 255, 255, 255};
         const std::uint8_t* d = paperFits ? &paper.rgba[i] : kWhitePaper;
+        // Most of a painting is solid paint or bare paper: those pixels are copied.
+        if (s[3] == 255 || (s[3] == 0 && d[3] == 255)) {
+            std::copy_n(s[3] == 255 ? s : d, 4, &out.rgba[i]);
+            continue;
+        }
         // Paint over paper, both with straight alpha.
         const float sa = s[3] / 255.0f, da = d[3] / 255.0f;
         const float oa = sa + da * (1.0f - sa);

@@ -1,11 +1,10 @@
 #include "engine/core/imaging.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstdlib>
+#include <memory>
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
@@ -21,62 +20,62 @@ void putBigEndian(std::string& out, std::uint32_t v) {
     out.push_back(static_cast<char>(v & 0xff));
 }
 
+// A chunk whose data already sits at the end of out, after room left for its length and type.
+void closeChunk(std::string& out, std::size_t start, const char type[4]) {
+    const std::size_t length = out.size() - start - 8;
+    std::string head;
+    putBigEndian(head, static_cast<std::uint32_t>(length));
+    head.append(type, 4);
+    out.replace(start, 8, head);
+    const std::uint32_t crc = libdeflate_crc32(0, out.data() + start + 4, length + 4);
+    putBigEndian(out, crc);
+}
+
 void putChunk(std::string& out, const char type[4], const std::string& data) {
-    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    std::string body(type, 4);
-    body += data;
-    out += body;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-    putBigEndian(out, static_cast<std::uint32_t>(crc));
+    const std::size_t start = out.size();
+    out.append(8, '\0');
+    out += data;
+    closeChunk(out, start, type);
 }
 
-int paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return a;
-    return pb <= pc ? b : c;
-}
+// Every row with the Up filter: photos and paintings change little from one row to the next,
+// and at a fast compression level it comes within a few per cent of trying each filter per row
+// at a tenth of the time.
+struct FilteredRows {
+    std::unique_ptr<std::uint8_t[]> bytes;  // left uninitialised: every byte is written
+    std::size_t size = 0;
+    std::size_t zeros = 0;  // pixel bytes the same as the one above
+};
 
-// Each row gets the filter whose output has the smallest sum of magnitudes, the usual
-// heuristic: photos and paintings shrink to a fraction of their raw size.
-std::string filteredRows(const PixelBuffer& px) {
+FilteredRows filteredRows(const PixelBuffer& px) {
     const std::size_t stride = static_cast<std::size_t>(px.width) * 4;
-    std::string out;
-    out.reserve((stride + 1) * static_cast<std::size_t>(px.height));
-    std::array<std::string, 5> candidates;
-    for (auto& c : candidates)
-        c.resize(stride);
+    FilteredRows out;
+    out.size = (stride + 1) * static_cast<std::size_t>(px.height);
+    out.bytes.reset(new std::uint8_t[out.size]);
+    const std::uint8_t* src = px.rgba.data();
+    std::uint8_t* dst = out.bytes.get();
     for (int y = 0; y < px.height; ++y) {
-        const std::uint8_t* row = px.rgba.data() + stride * static_cast<std::size_t>(y);
-        const std::uint8_t* up = y > 0 ? row - stride : nullptr;
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int x = row[i];
-            const int a = i >= 4 ? row[i - 4] : 0;
-            const int b = up ? up[i] : 0;
-            const int c = (up && i >= 4) ? up[i - 4] : 0;
-            candidates[0][i] = static_cast<char>(x);
-            candidates[1][i] = static_cast<char>(x - a);
-            candidates[2][i] = static_cast<char>(x - b);
-            candidates[3][i] = static_cast<char>(x - (a + b) / 2);
-            candidates[4][i] = static_cast<char>(x - paeth(a, b, c));
-        }
-        std::size_t best = 0;
-        long bestCost = -1;
-        for (std::size_t f = 0; f < candidates.size(); ++f) {
-            long cost = 0;
-            for (char v : candidates[f])
-                cost += std::abs(static_cast<int>(static_cast<signed char>(v)));
-            if (bestCost < 0 || cost < bestCost) {
-                bestCost = cost;
-                best = f;
+        *dst++ = 2;  // Up; the first row's prior row counts as zeros
+        if (y > 0) {
+            const std::uint8_t* up = src - stride;
+            std::size_t zeros = 0;
+            for (std::size_t i = 0; i < stride; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] - up[i]);
+                zeros += dst[i] == 0;
             }
+            out.zeros += zeros;
+        } else {
+            std::copy_n(src, stride, dst);
         }
-        out.push_back(static_cast<char>(best));
-        out += candidates[best];
+        src += stride;
+        dst += stride;
     }
     return out;
 }
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
 
 // One path component: no separators, nothing that walks out of the album.
 bool isPlainName(const std::string& name) {
@@ -102,24 +101,37 @@ std::optional<std::string> encodePng(const PixelBuffer& px, std::string& error) 
                 std::to_string(px.height) + " RGBA";
         return std::nullopt;
     }
-    const std::string raw = filteredRows(px);
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  6) != Z_OK) {
+    const FilteredRows raw = filteredRows(px);
+    // The fastest levels of libdeflate: the photo and the painting are saved while a child
+    // waits. Level 1 suits a photo's noise but slows down on long runs of one colour, as in a
+    // painting or a flat picture, where level 2 is both faster and smaller.
+    const bool flat = raw.zeros * 2 > raw.size;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(flat ? 2 : 1));
+    if (!compressor) {
+        error = "cannot compress the pixels: out of memory";
+        return std::nullopt;
+    }
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw.size);
+    std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[bound]);
+    const std::size_t packedSize =
+        libdeflate_zlib_compress(compressor.get(), raw.bytes.get(), raw.size, packed.get(), bound);
+    if (packedSize == 0) {
         error = "cannot compress the pixels";
         return std::nullopt;
     }
-    packed.resize(packedSize);
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(px.width));
     putBigEndian(header, static_cast<std::uint32_t>(px.height));
     header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive, none
+    png.reserve(png.size() + 12 + header.size() + 12 + packedSize + 12);
     putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", packed);
+    const std::size_t idat = png.size();
+    png.append(8, '\0');
+    png.append(reinterpret_cast<const char*>(packed.get()), packedSize);
+    closeChunk(png, idat, "IDAT");
     putChunk(png, "IEND", {});
     return png;
 }

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,14 +37,21 @@ class ImagingTest : public testing::EngineTest {};
 
 TEST_F(ImagingTest, PngRoundTripsThroughTheDecoderAndNeverOverwrites) {
     const PixelBuffer original = checker(37, 21);
+    // A flat picture with one stroke, as most paintings are, compresses another way.
+    PixelBuffer flat(300, 200);
+    std::fill(flat.rgba.begin(), flat.rgba.end(), std::uint8_t{255});
+    for (int x = 40; x < 260; ++x)
+        std::copy_n(std::array<std::uint8_t, 4>{200, 30, 90, 128}.data(), 4, flat.at(x, x / 2));
     std::string error;
-    const auto file = dataDir() / "out.png";
-    ASSERT_TRUE(writePng(original, file, error)) << error;
-    auto back = SdlPictureDecoder().decode(file, 0, 0, error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->width, 37);
-    EXPECT_EQ(back->height, 21);
-    EXPECT_EQ(back->rgba, original.rgba);
+    for (const PixelBuffer* picture : {&original, static_cast<const PixelBuffer*>(&flat)}) {
+        const auto file = dataDir() / "out.png";
+        ASSERT_TRUE(writePng(*picture, file, error)) << error;
+        auto back = SdlPictureDecoder().decode(file, 0, 0, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->width, picture->width);
+        EXPECT_EQ(back->height, picture->height);
+        EXPECT_EQ(back->rgba, picture->rgba);
+    }
 
     // The album never replaces a file, also one that someone else put there.
     std::filesystem::create_directories(dataDir() / "Pictures/Album");
