@@ -7,6 +7,49 @@
 namespace bw {
 namespace {
 
+// The test card drawn once: a row of bars twice the width, so a frame's bars are the row read
+// from an offset, and the strip's row. A frame is then row copies, whatever its size.
+class TestPattern {
+  public:
+    TestPattern() = default;
+    TestPattern(int w, int h) : width(w), height(h) {
+        static constexpr std::uint8_t kBars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255},
+                                                     {0, 255, 0},     {255, 0, 255}, {255, 0, 0},
+                                                     {0, 0, 255},     {0, 0, 0}};
+        // Under the moving bars a strip that stays put, as on a test card, so a photo of the
+        // picture can be recognised whatever the moment.
+        static constexpr std::uint8_t kStrip[4][3] = {
+            {0, 33, 76}, {255, 255, 255}, {50, 0, 106}, {19, 19, 19}};
+        const int barWidth = std::max(1, w / 8);
+        const int stripWidth = std::max(1, w / 4);
+        auto put = [](std::vector<std::uint8_t>& row, const std::uint8_t(&c)[3]) {
+            row.insert(row.end(), {c[0], c[1], c[2], 255});
+        };
+        for (int x = 0; x < 2 * w; ++x)
+            put(bars_, kBars[(x / barWidth) % 8]);
+        for (int x = 0; x < w; ++x)
+            put(strip_, kStrip[std::min(3, x / stripWidth)]);
+    }
+
+    // The frame with the bars moved left by shift pixels (0 <= shift < width).
+    void shiftedInto(int shift, std::vector<std::uint8_t>& rgba) const {
+        const std::size_t stride = static_cast<std::size_t>(width) * 4;
+        rgba.resize(stride * static_cast<std::size_t>(height));
+        const int stripTop = height - height / 4;
+        const std::uint8_t* barRow = bars_.data() + static_cast<std::size_t>(shift) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(y >= stripTop ? strip_.data() : barRow, stride,
+                        rgba.data() + stride * static_cast<std::size_t>(y));
+    }
+
+    int width = 0;
+    int height = 0;
+
+  private:
+    std::vector<std::uint8_t> bars_;
+    std::vector<std::uint8_t> strip_;
+};
+
 class FakeCameraStream : public CameraStream {
   public:
     FakeCameraStream(std::shared_ptr<FakeCameraService::StreamState> state, bool playFails,
@@ -46,29 +89,9 @@ class FakeCameraStream : public CameraStream {
         frame.width = w;
         frame.height = h;
         frame.counter = counter_;
-        frame.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        static constexpr std::uint8_t kBars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255},
-                                                     {0, 255, 0},     {255, 0, 255}, {255, 0, 0},
-                                                     {0, 0, 255},     {0, 0, 0}};
-        // Under the moving bars a strip that stays put, as on a test card, so a photo of the
-        // picture can be recognised whatever the moment.
-        static constexpr std::uint8_t kStrip[4][3] = {
-            {0, 33, 76}, {255, 255, 255}, {50, 0, 106}, {19, 19, 19}};
-        const int barWidth = std::max(1, w / 8);
-        const int stripWidth = std::max(1, w / 4);
-        const int stripTop = h - h / 4;
+        if (pattern_.width != w || pattern_.height != h) pattern_ = TestPattern(w, h);
         const int shift = static_cast<int>(counter_ % static_cast<std::uint64_t>(std::max(1, w)));
-        std::uint8_t* p = frame.rgba.data();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const auto& c = y >= stripTop ? kStrip[std::min(3, x / stripWidth)]
-                                              : kBars[((x + shift) / barWidth) % 8];
-                *p++ = c[0];
-                *p++ = c[1];
-                *p++ = c[2];
-                *p++ = 255;
-            }
-        }
+        pattern_.shiftedInto(shift, frame.rgba);
         return true;
     }
 
@@ -79,6 +102,7 @@ class FakeCameraStream : public CameraStream {
     bool playFails_;
     int sizeAfterFrames_;
     std::uint64_t counter_ = 0;
+    TestPattern pattern_;
 };
 
 }  // namespace
