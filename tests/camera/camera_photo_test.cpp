@@ -144,6 +144,9 @@ TEST_F(CameraPhotoTest, ThePhotoIsWrittenBesideTheFrames) {
     for (int i = 0; i < 30; ++i)
         engine().step(static_cast<double>(i) / 60.0);
     EXPECT_GT(engine().clock().time() - start, 0.4);
+    // The writer's thread may not have been scheduled yet on a busy machine.
+    for (int wait = 0; wait < 2000 && !gallery.entered; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(gallery.entered);
     EXPECT_EQ(camera.photosBeingWritten(), 1);
     EXPECT_FLOAT_EQ(flash().color.a, 0.5f);  // the flash ran its course meanwhile
