@@ -1,5 +1,6 @@
 #include "engine/core/assets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/guard.h"
@@ -52,6 +53,25 @@ void AssetLoader::setPictureDecoder(PictureDecoder decoder) {
 
 void AssetLoader::setClipDecoder(ClipDecoder decoder) {
     swapDecoder(clipDecoder_, std::move(decoder));
+    // Clips of the old backend do not play on the next one. Every decode with the old one has
+    // finished by now; they are freed here, outside the lock.
+    LruBudget<std::string, std::shared_ptr<AudioClip>> old{kClipBudgetBytes};
+    std::vector<std::shared_ptr<AudioClip>> evicted;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(old, clips_);
+        evicted.swap(evictedClips_);
+    }
+}
+
+std::size_t AssetLoader::keptClips() const {
+    std::lock_guard lock(mutex_);
+    return clips_.size();
+}
+
+std::size_t AssetLoader::keptClipBytes() const {
+    std::lock_guard lock(mutex_);
+    return clips_.bytes();
 }
 
 template <class Decoder>
@@ -189,11 +209,21 @@ Sprite AssetLoader::decodePicture(const std::filesystem::path& file, std::string
         return picture;
     }
     giveBack(decoder);
+    const std::string key = file.string();
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = pictureSizes_.find(key); it != pictureSizes_.end())
+            return Picture::fromFile(file, name, it->second);
+    }
     auto size = readPictureSize(file);
     if (!size) {
         *error = "cannot read picture " + file.string();
         rememberFailure(file, *error);
         return nullptr;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        pictureSizes_.emplace(key, *size);
     }
     return Picture::fromFile(file, name, *size);
 }
@@ -204,9 +234,26 @@ std::shared_ptr<AudioClip> AssetLoader::decodeClip(const std::filesystem::path& 
         *error = *known;
         return nullptr;
     }
+    const std::string key = file.string();
+    {
+        std::lock_guard lock(mutex_);
+        if (auto* kept = clips_.find(key)) return *kept;
+    }
     ClipDecoder decoder = borrow(clipDecoder_);
     std::shared_ptr<AudioClip> clip = decoder ? decoder(file, file.stem().string()) : nullptr;
     const bool none = !decoder;
+    if (clip && !clip->streamed()) {
+        // Counted as the mixer holds it: 44.1 kHz, stereo, 16 bits. Kept under the lock the
+        // decoder was borrowed with, so a decoder swapped meanwhile drops it with the rest.
+        constexpr double kBytesPerSecond = 44100.0 * 2 * 2;
+        const auto bytes =
+            static_cast<std::size_t>(std::max(0.0, clip->length()) * kBytesPerSecond) +
+            sizeof(AudioClip);
+        std::lock_guard lock(mutex_);
+        // Clips pushed out are freed on the main thread, as every result is.
+        for (auto& out : clips_.put(key, clip, bytes))
+            evictedClips_.push_back(std::move(out));
+    }
     giveBack(decoder);
     if (none) {
         *error = "no audio decoder for " + file.string();  // not the file's fault
@@ -258,9 +305,11 @@ AssetLoader::Outcome AssetLoader::run(const Job& job) {
 
 void AssetLoader::deliverCompletions() {
     std::vector<Outcome> ready;
+    std::vector<std::shared_ptr<AudioClip>> evicted;
     {
         std::lock_guard lock(mutex_);
         ready.swap(finished_);
+        evicted.swap(evictedClips_);
     }
     // No lock is held from here on: a handler may start loads or release any load, this
     // batch's included, and its captures die outside the map.

@@ -17,6 +17,7 @@
 
 #include "engine/core/asset_catalogue.h"
 #include "engine/core/audio_clip.h"
+#include "engine/core/lru_budget.h"
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
 
@@ -57,6 +58,9 @@ using LoadDone = std::function<void(const AssetLoadHandle&)>;
 // except the decoder and catalogue setters belongs to the main thread.
 class AssetLoader {
   public:
+    // Decoded clips kept for the next scene that asks for them, least recently used out.
+    static constexpr std::size_t kClipBudgetBytes = 32u << 20;
+
     using PictureDecoder =
         std::function<Sprite(const std::filesystem::path&, const std::string& name)>;
     using ClipDecoder = std::function<std::shared_ptr<AudioClip>(const std::filesystem::path&,
@@ -107,6 +111,9 @@ class AssetLoader {
     void waitIdle();
     // Loads asked for and neither delivered nor released.
     std::size_t pendingCount() const { return requests_.size(); }
+    // Decoded clips kept now, and the bytes they are counted at.
+    std::size_t keptClips() const;
+    std::size_t keptClipBytes() const;
 
   private:
     enum class Kind { Picture, PictureLabel, Clip, ClipLabel };
@@ -171,6 +178,11 @@ class AssetLoader {
     int decodersOut_ = 0;  // decoder copies in use, on either thread
     bool stopping_ = false;
     std::map<std::filesystem::path, std::string> failedFiles_;
+    // Short clips decoded before, by file; streams are opened anew, each plays from its start.
+    LruBudget<std::string, std::shared_ptr<AudioClip>> clips_{kClipBudgetBytes};
+    std::vector<std::shared_ptr<AudioClip>> evictedClips_;  // freed by the main thread
+    // Natural sizes of file pictures read before, so a scene's pictures open no file again.
+    std::unordered_map<std::string, Vec2> pictureSizes_;
     std::set<std::string> reported_;
 
     std::thread worker_;  // last, so it starts after everything it reads

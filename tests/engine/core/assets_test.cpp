@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -230,7 +231,8 @@ TEST_F(AssetLoadTest, LabelledSetsResolveEveryKeyOrFailAsAWhole) {
         EXPECT_NE(load->error().find(c.errorNames), std::string::npos) << load->error();
         EXPECT_EQ(load->error().empty(), c.status == LoadStatus::Succeeded);
     }
-    EXPECT_EQ(gate->alive(), 0);  // the failed sets kept nothing they had decoded
+    // The failed sets kept nothing they had decoded; only the loader keeps its decoded clips.
+    EXPECT_EQ(gate->alive(), static_cast<int>(loader().keptClips()));
 }
 
 TEST_F(AssetLoadTest, ReleaseInFlightCancelsTheLoad) {
@@ -278,10 +280,11 @@ TEST_F(AssetLoadTest, ReleaseInFlightCancelsTheLoad) {
         EXPECT_EQ(gate->decodes() - before, c.decodes);
         if (other) {
             EXPECT_EQ(otherRan, 1);
-            EXPECT_EQ(gate->alive(), 1);  // only the other load's picture
+            // Only the other load's picture, besides the clips the loader keeps.
+            EXPECT_EQ(gate->alive(), 1 + static_cast<int>(loader().keptClips()));
             loader().release(other);
         }
-        EXPECT_EQ(gate->alive(), 0);
+        EXPECT_EQ(gate->alive(), static_cast<int>(loader().keptClips()));
         EXPECT_EQ(loader().pendingCount(), 0u);
     }
 }
@@ -482,6 +485,87 @@ TEST(PictureSizeTest, ReadsSvgAndPngHeaders) {
         std::ofstream(dir.path() / "p.png", std::ios::binary) << header;
         EXPECT_FALSE(readPictureSize(dir.path() / "p.png")) << int(first);
     }
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// A decoder that counts its calls per file and makes clips of the length the file's name says
+// ("long" ones run two minutes, the mixer's 20 MiB); files under music/ are streamed.
+struct CountingClips {
+    struct Clip : AudioClip {
+        Clip(const std::string& name, const std::filesystem::path& file, double length,
+             bool streamed)
+            : AudioClip(name, file, length, streamed) {}
+    };
+    std::map<std::string, int> decodes;
+    AssetLoader::ClipDecoder decoder() {
+        return [this](const std::filesystem::path& file, const std::string& name) {
+            ++decodes[file.filename().string()];
+            const bool streamed = file.parent_path().filename() == "music";
+            const double length = name.starts_with("long") ? 120.0 : 1.0;
+            return std::shared_ptr<AudioClip>(std::make_shared<Clip>(name, file, length, streamed));
+        };
+    }
+};
+
+class DecodedClipsTest : public testing::EngineTest {
+  protected:
+    DecodedClipsTest() {
+        const auto root = dataDir() / "assets";
+        std::filesystem::create_directories(root / "sounds");
+        std::filesystem::create_directories(root / "music");
+        for (const char* f :
+             {"sounds/pop.ogg", "sounds/long1.ogg", "sounds/long2.ogg", "music/tune.ogg"})
+            std::ofstream(root / f) << "ogg";
+        std::ofstream(root / "catalogue.json") << R"({"labels": {"Pops": ["sounds/pop.ogg"]}})";
+        loader().setCatalogue(AssetCatalogue::load(root));
+        loader().setClipDecoder(clips.decoder());
+    }
+    AssetLoader& loader() { return engine().assets(); }
+    CountingClips clips;
+};
+
+TEST_F(DecodedClipsTest, AClipIsDecodedOnceWhicheverSceneOrWayAsksForIt) {
+    for (int entry = 0; entry < 2; ++entry)
+        openScene("Board", [this](Scene&) {
+            EXPECT_TRUE(loader().clip("sounds/pop.ogg"));
+            EXPECT_TRUE(loader().clip("music/tune.ogg"));
+        });
+    AssetLoadHandle async;
+    loader().loadClips("Pops", [&](const AssetLoadHandle& h) { async = h; });
+    settleAssets();
+    ASSERT_TRUE(async);
+    EXPECT_EQ(async->status(), LoadStatus::Succeeded);
+    EXPECT_EQ(clips.decodes["pop.ogg"], 1);
+    // Each stream is opened anew: it plays from its own start.
+    EXPECT_EQ(clips.decodes["tune.ogg"], 2);
+    EXPECT_EQ(loader().keptClips(), 1u);
+
+    // Another backend's clips are not played by the next one.
+    CountingClips next;
+    loader().setClipDecoder(next.decoder());
+    EXPECT_EQ(loader().keptClips(), 0u);
+    EXPECT_TRUE(loader().clip("sounds/pop.ogg"));
+    EXPECT_EQ(next.decodes["pop.ogg"], 1);
+}
+
+TEST_F(DecodedClipsTest, TheLeastRecentlyUsedClipGoesWhenTheBudgetIsFull) {
+    loader().clip("sounds/pop.ogg");
+    loader().clip("sounds/long1.ogg");
+    loader().clip("sounds/pop.ogg");    // used again: long1 is now the oldest
+    loader().clip("sounds/long2.ogg");  // 20 MiB more than the 32 allow: long1 goes
+    EXPECT_LE(loader().keptClipBytes(), AssetLoader::kClipBudgetBytes);
+    EXPECT_EQ(loader().keptClips(), 2u);
+    loader().clip("sounds/pop.ogg");
+    loader().clip("sounds/long2.ogg");
+    EXPECT_EQ(clips.decodes["pop.ogg"], 1);
+    EXPECT_EQ(clips.decodes["long2.ogg"], 1);
+    loader().clip("sounds/long1.ogg");
+    EXPECT_EQ(clips.decodes["long1.ogg"], 2);
 }
 
 }  // namespace
