@@ -57,13 +57,33 @@ Vec2 Engine::worldToScreen(Vec2 w) const {
 
 std::optional<PixelBuffer> Engine::decodePicture(const std::filesystem::path& file, int width,
                                                  int height) {
-    if (!decoder_) {
+    std::shared_ptr<PictureDecoder> decoder;
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(file, ec);
+    const auto length = ec ? 0 : std::filesystem::file_size(file, ec);
+    // A file written again (a photo's name taken anew) is a new picture.
+    const std::string key =
+        ec ? std::string()
+           : file.string() + "\n" + std::to_string(width) + "x" + std::to_string(height) + "\n" +
+                 std::to_string(stamp.time_since_epoch().count()) + "\n" + std::to_string(length);
+    {
+        std::lock_guard lock(decodedMutex_);
+        decoder = decoder_;
+        if (const PixelBuffer* kept = key.empty() ? nullptr : decoded_.find(key)) return *kept;
+    }
+    if (!decoder) {
         logError("Cannot decode " + file.string() + ": no picture decoder");
         return std::nullopt;
     }
     std::string error;
-    auto pixels = decoder_->decode(file, width, height, error);
-    if (!pixels) logWarning("Cannot decode picture: " + error);
+    auto pixels = decoder->decode(file, width, height, error);
+    if (!pixels) {
+        logWarning("Cannot decode picture: " + error);
+    } else if (!key.empty()) {
+        std::lock_guard lock(decodedMutex_);
+        if (decoder == decoder_)
+            decoded_.put(key, *pixels, pixels->rgba.size() + sizeof(PixelBuffer));
+    }
     return pixels;
 }
 
@@ -267,8 +287,16 @@ void Engine::flushDestroys() {
         cancelInvokes(*c, nullptr);
         if (c->lifetime_.watched())
             c->lifetime_.name("the " + typeName(typeid(*c)) + " on " + c->owner_->path());
-        auto& list = c->owner_->components_;
-        std::erase_if(list, [c](auto& p) { return p.get() == c; });
+        GameObject* owner = c->owner_;
+        auto& list = owner->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+        std::unique_ptr<Component> gone;
+        if (it != list.end()) {
+            gone = std::move(*it);
+            list.erase(it);
+        }
+        owner->componentsChanged();
+        gone.reset();  // its destructor finds its object's list without it
     }
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -415,9 +443,8 @@ bool Engine::offerWindowRequest(WindowRequest request) {
     std::vector<Ref<Component>> listeners;
     auto walk = [&listeners](auto&& self, GameObject* o) -> void {
         if (!o->activeSelf() || o->destroyPending()) return;
-        for (auto& c : o->components_)
-            if (c->enabled_ && dynamic_cast<WindowRequestListener*>(c.get()))
-                listeners.emplace_back(c.get());
+        for (const auto& m : o->componentsOfType<WindowRequestListener>())
+            if (m.component->enabled_) listeners.emplace_back(m.component);
         for (auto& ch : o->children_)
             self(self, ch.get());
     };

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/imaging.h"
+#include "engine/core/lru_budget.h"
 #include "engine/core/object.h"
 #include "engine/core/quit_signal.h"
 #include "engine/core/scene.h"
@@ -93,9 +95,14 @@ class Engine {
     // The finished frame, read back through whichever subsystem draws; null when none does.
     FrameReader* frameReader() const { return subsystem<FrameReader>(); }
     // Picture files into pixels, through the backend's decoder. Nothing, with one log line,
-    // when there is no decoder or the file cannot be decoded.
+    // when there is no decoder or the file cannot be decoded. What was decoded is kept, by
+    // file, size and the file's time and length, within kDecodedPictureBudgetBytes, least
+    // recently used out: a scene entered again decodes nothing.
+    static constexpr std::size_t kDecodedPictureBudgetBytes = 32u << 20;
     void setPictureDecoder(std::shared_ptr<PictureDecoder> decoder) {
+        std::lock_guard lock(decodedMutex_);
         decoder_ = std::move(decoder);
+        decoded_.clear();
     }
     std::shared_ptr<PictureDecoder> pictureDecoder() const { return decoder_; }
     std::optional<PixelBuffer> decodePicture(const std::filesystem::path& file, int width = 0,
@@ -180,6 +187,8 @@ class Engine {
     static constexpr char kStateKey = 0;  // its address keys state<T>()
     std::map<const void*, std::shared_ptr<void>> states_;
     std::shared_ptr<PictureDecoder> decoder_;
+    std::mutex decodedMutex_;  // decodePicture may be called from a writer's thread
+    LruBudget<std::string, PixelBuffer> decoded_{kDecodedPictureBudgetBytes};
     Clock clock_;
     Random random_;
     Vec2 screen_{1920.0f, 1080.0f};

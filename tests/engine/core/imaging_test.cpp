@@ -121,6 +121,32 @@ TEST_F(ImagingTest, EngineDecodesThroughItsBackendAndSaysWhenItCannot) {
     EXPECT_TRUE(logs().contains("no picture decoder"));
 }
 
+TEST_F(ImagingTest, ADecodedPictureIsKeptUntilItsFileChanges) {
+    struct Counting : PictureDecoder {
+        SdlPictureDecoder real;
+        int decodes = 0;
+        std::optional<PixelBuffer> decode(const std::filesystem::path& file, int width, int height,
+                                          std::string& error) override {
+            ++decodes;
+            return real.decode(file, width, height, error);
+        }
+    };
+    auto counting = std::make_shared<Counting>();
+    engine().setPictureDecoder(counting);
+    const auto file = dataDir() / "photo.png";
+    std::string error;
+    ASSERT_TRUE(writePng(checker(8, 8), file, error)) << error;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(engine().decodePicture(file)->rgba, checker(8, 8).rgba);
+    EXPECT_EQ(counting->decodes, 1);
+    EXPECT_EQ(engine().decodePicture(file, 4, 4)->width, 4);  // another size is decoded anew
+    EXPECT_EQ(counting->decodes, 2);
+
+    ASSERT_TRUE(writePng(checker(9, 5), file, error)) << error;  // the same name, new pixels
+    EXPECT_EQ(engine().decodePicture(file)->width, 9);
+    EXPECT_EQ(counting->decodes, 3);
+}
+
 TEST_F(ImagingTest, FakeFrameReaderCutsCanvasRectanglesToTheScreen) {
     auto& reader = engine().addSubsystem(std::make_unique<FakeFrameReader>(engine()));
     ASSERT_EQ(engine().frameReader(), &reader);
