@@ -7,25 +7,22 @@ namespace bw {
 
 namespace {
 
+template <class... Handlers>
+bool hasEnabled(const GameObject& object) {
+    auto any = [&object](const auto& found) {
+        for (const auto& m : found)
+            if (m.component->enabled()) return true;
+        return false;
+    };
+    return (any(object.componentsOfType<Handlers>()) || ...);
+}
+
 bool takesTaps(const GameObject& object) {
-    for (const auto& c : object.components()) {
-        if (!c->enabled()) continue;
-        if (dynamic_cast<const PointerClickHandler*>(c.get()) ||
-            dynamic_cast<const PointerDownHandler*>(c.get()))
-            return true;
-    }
-    return false;
+    return hasEnabled<PointerClickHandler, PointerDownHandler>(object);
 }
 
 bool takesDrags(const GameObject& object) {
-    for (const auto& c : object.components()) {
-        if (!c->enabled()) continue;
-        if (dynamic_cast<const BeginDragHandler*>(c.get()) ||
-            dynamic_cast<const DragHandler*>(c.get()) ||
-            dynamic_cast<const InitializePotentialDragHandler*>(c.get()))
-            return true;
-    }
-    return false;
+    return hasEnabled<BeginDragHandler, DragHandler, InitializePotentialDragHandler>(object);
 }
 
 template <typename Keep>

@@ -226,6 +226,7 @@ GameObject::~GameObject() {
     children_.clear();
     for (auto& c : components_)
         c->lifetime_.end();
+    componentsChanged();
     components_.clear();
 }
 
@@ -453,6 +454,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    componentsChanged();
     if (engine_ && !(scene_ && scene_->building()) && activeInHierarchy()) {
         c->awoken_ = true;
         guarded(*c, "awake", [c] { c->awake(); });
@@ -504,6 +506,7 @@ std::unique_ptr<GameObject> GameObject::cloneInto(CloneMap& map) const {
         map.components_[c.get()] = cc.get();
         cc->owner_ = copy.get();
         copy->components_.push_back(std::move(cc));
+        copy->componentsChanged();
     }
     for (auto& ch : children_) {
         auto cch = ch->cloneInto(map);

@@ -260,9 +260,8 @@ class GameObject {
     }
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const auto& found = componentsOfType<T>();
+        return found.empty() ? nullptr : typed<T>(found.front());
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -281,8 +280,8 @@ class GameObject {
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const TypedComponent& m : componentsOfType<T>())
+            out.push_back(typed<T>(m));
         return out;
     }
     template <class T>
@@ -292,6 +291,31 @@ class GameObject {
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // A component matching a type (a class or an interface it implements), with the pointer
+    // of that type; typed<T>() turns it back into one.
+    struct TypedComponent {
+        Component* component = nullptr;
+        void* typed = nullptr;
+    };
+    // The components that are a T, in order. Looked up once per type and kept until the
+    // object's components change, so the per-frame walks (layout, hit tests, input) cast
+    // nothing. The list is the object's own: copy it before calling into components.
+    template <class T>
+    const std::vector<TypedComponent>& componentsOfType() const {
+        for (const TypeIndex& entry : byType_)
+            if (*entry.type == typeid(T)) return entry.matches;
+        TypeIndex entry{&typeid(T), {}};
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                entry.matches.push_back({c.get(), const_cast<void*>(static_cast<const void*>(t))});
+        byType_.push_back(std::move(entry));
+        return byType_.back().matches;
+    }
+    template <class T>
+    static T* typed(const TypedComponent& m) {
+        return static_cast<T*>(m.typed);
+    }
     void destroyComponent(Component& component);
 
     // Transform. Rotation is Euler degrees; the 2D view uses z.
@@ -347,8 +371,8 @@ class GameObject {
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const TypedComponent& m : componentsOfType<T>())
+            out.push_back(typed<T>(m));
         for (auto& ch : children_)
             ch->collectInChildren<T>(out, includeInactive);
     }
@@ -378,6 +402,13 @@ class GameObject {
     Engine* engine_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // What componentsOfType found, per type asked for; emptied whenever components_ changes.
+    struct TypeIndex {
+        const std::type_info* type = nullptr;
+        std::vector<TypedComponent> matches;
+    };
+    mutable std::vector<TypeIndex> byType_;
+    void componentsChanged() { byType_.clear(); }
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     Vec3 localRotation_{};

@@ -204,14 +204,13 @@ struct Physics2D::Impl : b2ContactListener {
     static void tell(Collider2D& to, Collider2D& other, Report report) {
         GameObject& object = to.gameObject();
         if (object.destroyPending() || !object.activeInHierarchy()) return;
-        std::vector<Ref<Component>> handlers;
-        for (auto& c : object.components())
-            if (dynamic_cast<TriggerHandler*>(c.get())) handlers.emplace_back(c.get());
+        std::vector<std::pair<Ref<Component>, TriggerHandler*>> handlers;
+        for (const auto& m : object.componentsOfType<TriggerHandler>())
+            handlers.emplace_back(m.component, GameObject::typed<TriggerHandler>(m));
         Ref<Collider2D> otherRef(&other);
-        for (auto& ref : handlers) {
+        for (auto& [ref, h] : handlers) {
             Component* c = ref.get();
             if (!c || !c->enabled() || !otherRef) continue;
-            auto* h = dynamic_cast<TriggerHandler*>(c);
             if (report == Report::Enter)
                 guarded(*c, "onTriggerEnter2D", [&] { h->onTriggerEnter2D(other); });
             else if (report == Report::Exit)

@@ -24,8 +24,8 @@ bool receives(const Component& c) {
 
 template <class Handler>
 bool handles(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (dynamic_cast<Handler*>(c.get()) && receives(*c)) return true;
+    for (const auto& m : o.componentsOfType<Handler>())
+        if (receives(*m.component)) return true;
     return false;
 }
 
@@ -43,13 +43,13 @@ GameObject* handlerOf(GameObject* o) {
 template <class Handler, class Call>
 void deliver(GameObject* target, const char* name, Call call) {
     if (!target) return;
-    std::vector<Ref<Component>> list;
-    for (const auto& c : target->components())
-        if (dynamic_cast<Handler*>(c.get())) list.emplace_back(c.get());
-    for (auto& ref : list) {
+    std::vector<std::pair<Ref<Component>, Handler*>> list;
+    for (const auto& m : target->componentsOfType<Handler>())
+        list.emplace_back(m.component, GameObject::typed<Handler>(m));
+    for (auto& [ref, handler] : list) {
         Component* c = ref.get();
         if (!c || !receives(*c)) continue;
-        guarded(*c, name, [&] { call(*dynamic_cast<Handler*>(c)); });
+        guarded(*c, name, [&, h = handler] { call(*h); });
     }
 }
 
@@ -100,9 +100,9 @@ GameObject* EventSystem::raycast(Vec2 screenPos) const {
         if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed to nothing
         const bool inside = info.rect.contains(m.inverse().apply(world));
         if (inside) {
-            for (const auto& c : o.components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
-                if (g && g->enabled() && g->raycastTarget) {
+            for (const auto& m : o.componentsOfType<Graphic>()) {
+                auto* g = GameObject::typed<Graphic>(m);
+                if (g->enabled() && g->raycastTarget) {
                     hit = &o;
                     break;
                 }

@@ -276,6 +276,48 @@ TEST_F(ObjectTest, CloneCopiesChildrenAndComponentsAndWakesThem) {
     EXPECT_EQ(templ->getComponent<Probe>()->awakes, 0);
 }
 
+// An interface that components implement besides being components.
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual int greeting() const = 0;
+};
+class Hello : public ComponentOf<Hello>, public Greeter {
+  public:
+    int greeting() const override { return 1; }
+};
+class Howdy : public ComponentOf<Howdy>, public Greeter {
+  public:
+    int greeting() const override { return 2; }
+};
+
+TEST_F(ObjectTest, LookUpsByTypeFollowComponentsAddedDestroyedAndCopied) {
+    GameObject* o = nullptr;
+    openScene("S", [&](Scene& s) { o = &s.createObject("Greeters"); });
+    auto greetings = [](const GameObject& object) {
+        std::vector<int> out;
+        for (const Greeter* g : object.getComponents<Greeter>())
+            out.push_back(g->greeting());
+        return out;
+    };
+    EXPECT_EQ(o->getComponent<Greeter>(), nullptr);  // asked before any is there
+    Hello& hello = o->addComponent<Hello>();
+    EXPECT_EQ(o->getComponent<Greeter>(), &hello);
+    o->addComponent<Probe>();
+    o->addComponent<Howdy>();
+    EXPECT_EQ(greetings(*o), (std::vector<int>{1, 2}));
+    EXPECT_NE(o->getComponent<Probe>(), nullptr);
+
+    engine().destroy(hello);
+    stepFrames(1);
+    EXPECT_EQ(greetings(*o), (std::vector<int>{2}));
+    EXPECT_EQ(o->getComponent<Hello>(), nullptr);
+
+    GameObject& copy = o->clone(*o);
+    EXPECT_EQ(greetings(copy), (std::vector<int>{2}));
+    EXPECT_NE(copy.getComponent<Greeter>(), o->getComponent<Greeter>());
+    EXPECT_EQ(o->getComponentsInChildren<Greeter>().size(), 2u);
+}
+
 TEST_F(ObjectTest, SceneLoadReplacesObjectsAtEndOfFrameAndKeepsPersistentOnes) {
     std::vector<std::string> journal;
     engine().registerScene("Next", {[](Scene& s) { s.createObject("NextThing"); }, {}, false});
