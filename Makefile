@@ -96,6 +96,7 @@ bench: build
 	@echo "== frames of each scene (bench/frames.sh)"; bench/frames.sh $(BUILD)
 	@echo "== headless drawing (bench/headless.sh)"; bench/headless.sh $(BUILD) $(BENCH_BASELINE)
 	@echo "== animated scenes in a window against plain SDL2 (bench/redraw.sh)"; bench/redraw.sh $(BUILD)
+	@echo "== monkey without drawing (bench/monkey.sh)"; bench/monkey.sh $(BUILD) $(BENCH_BASELINE)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

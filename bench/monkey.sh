@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Events a second of the --no-render monkey from every start scene: the median of three seeds
+# each, against the goals (1,500 from the home screen, 1,000 from any other). With a second
+# app binary (an older build, say) every run is made with it too, alternating, and each
+# scene's pair is printed with its ratio.
+# Usage: bench/monkey.sh [build-dir] [other-bindlewick] [events]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+other=${2:-}
+events=${3:-3000}
+root=$(cd "$(dirname "$0")/.." && pwd)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BW_ASSETS="$root/assets"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mapfile -t scenes < <(sed -n 's/^inline constexpr const char\* k[A-Za-z]* = "\(.*\)";$/\1/p' \
+    "$root/src/shell/scenes.h")
+rate() {  # app, scene, seed: the monkey's own events a second, or 0 when the run failed
+    local dir
+    dir=$(mktemp -d -p "$work")
+    (cd "$dir" && "$1" --headless --no-render --seed "$3" --start-scene "$2" --data-dir data \
+        --monkey "$events" 2>&1) |
+        sed -nE 's/^monkey: [0-9]+ events in .*\(([0-9.]+) events\/s\)$/\1/p' | tail -1 |
+        grep . || echo 0
+    rm -rf "$dir"
+}
+median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
+printf "%-22s %10s %10s %8s %6s\n" scene "this (e/s)" "${other:+other (e/s)}" "${other:+ratio}" goal
+failed=0
+for scene in "${scenes[@]}"; do
+    goal=1000
+    [ "$scene" = MainScene ] && goal=1500
+    mine=() theirs=()
+    for seed in 1 2 3; do
+        mine+=("$(rate "$build/bindlewick" "$scene" "$seed")")
+        [ -n "$other" ] && theirs+=("$(rate "$other" "$scene" "$seed")")
+    done
+    m=$(printf '%s\n' "${mine[@]}" | median)
+    o=
+    ratio=
+    if [ -n "$other" ]; then
+        o=$(printf '%s\n' "${theirs[@]}" | median)
+        ratio=$(awk -v a="$m" -v b="$o" 'BEGIN{if (b > 0) printf "%.2f", a/b; else print "n/a"}')
+    fi
+    verdict=$(awk -v a="$m" -v g="$goal" 'BEGIN{print (a >= g) ? "ok" : "BELOW"}')
+    [ "$verdict" = ok ] || failed=1
+    printf "%-22s %10.0f %10s %8s %6d %s\n" "$scene" "$m" "$o" "$ratio" "$goal" "$verdict"
+done
+[ "$failed" = 0 ] && echo "monkey: every start scene at or above its goal" ||
+    echo "monkey: some start scenes below their goal"
