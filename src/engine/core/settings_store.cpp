@@ -144,11 +144,16 @@ void SettingsStore::save() const {
         return;
     }
     text += '\n';
+    std::error_code ec;
+    if (text == written_ && std::filesystem::file_size(file_, ec) == text.size() && !ec) return;
     std::string error;
     // Private to the user: the first-start date and the rating answers are nobody else's.
     if (!writeFileAtomically(file_, text, error, 0600)) {
         logError("Cannot write settings file: " + error);
+        written_.clear();
+        return;
     }
+    written_ = std::move(text);
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {

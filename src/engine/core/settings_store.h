@@ -49,6 +49,9 @@ class SettingsStore {
     std::map<std::string, std::string> strings_;
     nlohmann::json otherSections_ = nlohmann::json::object();
     bool writable_ = true;
+    // What the last save wrote: the same text again, with the file still there, is not
+    // written (and synced to disk) a second time.
+    mutable std::string written_;
 };
 
 }  // namespace bw

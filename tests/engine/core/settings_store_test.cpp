@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -90,6 +91,29 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
     EXPECT_FALSE(SettingsStore(file_).hasKey("Language"));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});  // no temporaries left
     EXPECT_TRUE(capture.lines().empty());  // a missing file at first is no error
+}
+
+TEST_F(SettingsStoreTest, AnUnchangedValueIsNotWrittenAgainUnlessTheFileWentAway) {
+    SettingsStore store(file_);
+    store.setInt("Language", 2);
+    // A mark in the file shows whether it was written since: the store does not read it back.
+    auto mark = [this] {
+        std::ifstream in(file_);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(file_) << text.substr(0, text.size() - 1) << ' ';
+    };
+    mark();
+    store.setInt("Language", 2);
+    EXPECT_EQ(SettingsStore(file_).getInt("Language"), 2);
+    std::ifstream in(file_);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept.back(), ' ') << "written again with nothing changed";
+
+    store.setInt("Language", 3);
+    EXPECT_EQ(SettingsStore(file_).getInt("Language"), 3);
+    std::filesystem::remove(file_);
+    store.setInt("Language", 3);
+    EXPECT_EQ(SettingsStore(file_).getInt("Language"), 3);
 }
 
 TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
