@@ -356,6 +356,18 @@ double Engine::nextDueTime() const {
     return due;
 }
 
+bool Engine::needsPolling() const {
+    if (loadingScene() || assets_->pendingCount() > 0) return true;
+    for (const Component* c : liveComponents()) {
+        if (c->wantsFrames()) return true;
+        for (const Routine& r : c->routines_)
+            if (!r.done() && !r.cancelled() && r.promise().wait != WaitKind::Seconds &&
+                r.promise().wait != WaitKind::None)
+                return true;
+    }
+    return false;
+}
+
 void Engine::runTimers() {
     constexpr double kEpsilon = 1e-5;
     double now = clock_.time();

@@ -154,6 +154,9 @@ class Engine {
     // The earliest game time at which a timed call or a routine waiting seconds is due, the
     // current time while a tween runs; infinity when nothing waits for a time.
     double nextDueTime() const;
+    // Whether something changes from frame to frame without a due time: a routine waiting for
+    // a frame or a condition, an animation under way, assets or a scene still loading.
+    bool needsPolling() const;
     RoutineId nextRoutineId() { return ++routineIds_; }
 
   private:

@@ -76,6 +76,9 @@ class Component {
     virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // Whether the next frames would change what it shows without a timer, a routine or an
+    // event (an animation under way): an idle window then keeps polling instead of sleeping.
+    virtual bool wantsFrames() const { return false; }
 
     // Copies made by GameObject::clone, and their references pointed at the copies of what
     // they refer to inside the copied hierarchy. ComponentOf writes both.

@@ -85,9 +85,13 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
 SdlPlatform::~SdlPlatform() = default;
 
 namespace {
-// A picture unchanged this long counts as idle; idle frames come at least this often.
+// A picture unchanged this long counts as idle. An idle window sleeps until an event or the
+// next due time; while something changes without one (Engine::needsPolling) it looks again
+// this often, and it never sleeps longer than the longest sleep (a sound device still opening
+// starts what was asked of it at a frame).
 constexpr double kIdleAfterSeconds = 0.5;
 constexpr double kIdlePollSeconds = 0.1;
+constexpr double kLongestSleepSeconds = 1.0;
 }  // namespace
 
 void SdlPlatform::waitWhileIdle() {
@@ -95,7 +99,8 @@ void SdlPlatform::waitWhileIdle() {
     SdlVideo* video = impl_->video;
     if (engine.clock().fixedStep() || !video->isOpen() || !video->drawsEveryFrame()) return;
     if (video->unchangedFor() < kIdleAfterSeconds) return;
-    double wait = std::min(kIdlePollSeconds, engine.nextDueTime() - engine.clock().time());
+    double wait = std::min(kLongestSleepSeconds, engine.nextDueTime() - engine.clock().time());
+    if (wait >= 0.002 && engine.needsPolling()) wait = std::min(wait, kIdlePollSeconds);
     if (wait < 0.002) return;
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
 }

@@ -151,6 +151,16 @@ bool Animator::stateFinished() const {
     return !clip.loop && !(time_ < clip.length);
 }
 
+bool Animator::wantsFrames() const {
+    auto it = states_.find(state_);
+    if (it == states_.end()) return false;
+    const AnimClip& clip = it->second.clip;
+    if (!clip.loop) return !finishedTold_;
+    // A looping still pose shows the same thing at every frame.
+    return clip.length > 0.0f && std::any_of(clip.tracks.begin(), clip.tracks.end(),
+                                             [](const AnimTrack& t) { return t.keys.size() > 1; });
+}
+
 void Animator::onEnable() {
     if (state_.empty() && !default_.empty()) play(default_);
 }

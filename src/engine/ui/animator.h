@@ -76,6 +76,7 @@ class Animator : public ComponentOf<Animator> {
 
     void onEnable() override;
     void update() override;
+    bool wantsFrames() const override;
 
   private:
     struct State {

@@ -173,6 +173,16 @@ TEST_F(ObjectTest, NextDueTimeIsTheEarliestCallOrRoutineThatWaitsForATime) {
     EXPECT_NEAR(engine().nextDueTime(), t + 2.0, 1e-6);
     engine().tweens().scaleTo(a->gameObject(), {2, 2, 1}, 1.0f);
     EXPECT_EQ(engine().nextDueTime(), engine().clock().time());
+
+    // A routine waiting for a condition has no due time: an idle window polls for it.
+    EXPECT_FALSE(engine().needsPolling());
+    bool ready = false;
+    r->startRoutine(
+        [](bool* flag) -> Routine { co_await waitUntil([flag] { return *flag; }); }(&ready));
+    EXPECT_TRUE(engine().needsPolling());
+    ready = true;
+    stepFrames(2);
+    EXPECT_FALSE(engine().needsPolling());
 }
 
 TEST_F(ObjectTest, RoutineWaitsSecondsFrameAndEndOfFrame) {

@@ -45,6 +45,24 @@ class AnimatorTest : public testing::EngineTest {
     Animator* animator = nullptr;
 };
 
+TEST_F(AnimatorTest, AnIdleWindowPollsOnlyWhileAStateMoves) {
+    Animator& a = animated([](Animator& a) {
+        a.addState("Rest", pose(5));
+        a.addState("Grow", grow(false));
+        a.addState("Spin", grow(true));
+    });
+    stepFrames(1);
+    EXPECT_FALSE(engine().needsPolling());  // a still pose, looping or not
+    a.play("Grow");
+    EXPECT_TRUE(engine().needsPolling());
+    stepSeconds(1.1);
+    EXPECT_FALSE(engine().needsPolling());  // it holds its last pose
+    a.play("Spin");
+    EXPECT_TRUE(engine().needsPolling());
+    a.setEnabled(false);
+    EXPECT_FALSE(engine().needsPolling());
+}
+
 TEST_F(AnimatorTest, PlayingAStateShowsItsFirstKeysAtOnceThenBlendsBetweenKeys) {
     Sprite face = Picture::fromPixels("face", PixelBuffer(1, 1));
     Sprite wink = Picture::fromPixels("wink", PixelBuffer(1, 1));
