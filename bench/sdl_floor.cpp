@@ -1,7 +1,9 @@
 // The floor every SDL2 app pays: open a window and a renderer, present two frames, quit.
 // Prints the time from process start to the second present, as the app does for its home
-// screen with --quit-on-home. With --idle it then stays open the way an idle app should:
-// asleep until an event, waking every 100 ms, drawing only when the window was exposed.
+// screen with --quit-on-home. With --no-gl it loads no OpenGL, as the app does where GL would
+// run on the processor: SDL's software renderer presenting straight to the window. With
+// --idle it then stays open the way an idle app should: asleep in SDL_WaitEvent until an
+// event, drawing only when the window was exposed.
 #include <SDL.h>
 
 #include <chrono>
@@ -9,8 +11,13 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool idle = argc > 1 && std::strcmp(argv[1], "--idle") == 0;
+    bool idle = false, noGl = false;
+    for (int i = 1; i < argc; ++i) {
+        idle |= std::strcmp(argv[i], "--idle") == 0;
+        noGl |= std::strcmp(argv[i], "--no-gl") == 0;
+    }
     auto start = std::chrono::steady_clock::now();
+    if (noGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
@@ -18,10 +25,10 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-            : nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (window && !noGl)
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
@@ -41,7 +48,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (bool open = idle; open;) {
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (!SDL_WaitEvent(&e)) break;
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             SDL_RenderClear(renderer);
