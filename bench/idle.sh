@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU an idle home screen costs: the app left alone in a 1280x720 window, against a bare SDL2
-# program that idles the way an app should (asleep until an event, waking every 100 ms).
+# program that idles the way an app should (asleep in SDL_WaitEvent until an event, with no
+# GL, as the app draws here).
 # Both settle first (splash, intro and icon pulse), then their CPU seconds over the same
 # stretch are read from /proc.
 # Usage: bench/idle.sh [build-dir] [seconds] [settle-seconds]. Runs under xvfb-run without a display.
@@ -32,9 +33,9 @@ measure() {  # name, command...
         'BEGIN{printf "%-6s %6.2f s CPU over %d s idle  (%5.2f %% of a core)\n", n, t/hz, s, 100*t/hz/s}'
     echo $((after - before)) > "$data/result-$name"
 }
-measure floor "$build/bench/sdl_floor" --idle
+measure floor "$build/bench/sdl_floor" --no-gl --idle
 measure app "$build/bindlewick" --data-dir "$data/app"
 awk -v a="$(cat "$data/result-app")" -v f="$(cat "$data/result-floor")" -v hz="$ticks" -v s="$seconds" \
     'BEGIN{printf "idle app/floor: %.2f s against %.2f s", a/hz, f/hz;
            if (f > 0) printf ", ratio %.1f", a/f; else printf ", ratio n/a (floor below one tick)";
-           printf "; goal: at most 2 %% of a core (%.2f s)\n", 0.02*s}'
+           printf "; goal: at most 3 times the floor, or a tick when it takes none\n"}'

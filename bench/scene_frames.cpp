@@ -1,8 +1,8 @@
-// What a frame of each scene costs in a 1280x720 window, against a plain SDL2 draw of the same
-// pictures. For every scene of the catalogue: open it, let it settle, then time frames that
-// are drawn whole (each one made to draw even where it looks like the last), and a loop that
-// clears, draws textures of the same sizes at the same places with SDL calls alone and
-// presents. Prints what a frame draws and the CPU milliseconds a frame of each costs.
+// What a frame of each scene costs in a 1280x720 window, against plain SDL2 drawing the same.
+// For every scene of the catalogue: open it, let it settle, then time frames that are drawn
+// whole (each one made to draw even where it looks like the last), and a loop that replays
+// the frame's recorded draw list with SDL calls alone and presents. Prints what a frame draws
+// and the CPU milliseconds a frame of each costs.
 // Usage: scene_frames [frames] [scene...]; needs a display (bench/frames.sh runs Xvfb).
 #include <SDL.h>
 
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,58 +43,63 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The same draws with SDL alone: one plain texture for every size the frame copies.
-double floorFrame(SDL_Renderer* r, const std::vector<bw::DrawCommand>& commands, int frames) {
-    std::map<std::pair<int, int>, SDL_Texture*> textures;
-    auto textureOf = [&](int w, int h) {
-        auto& t = textures[{w, h}];
-        if (!t) {
-            t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            std::vector<Uint32> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
-                                   0xC0FF8040u);
-            SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        }
-        return t;
-    };
-    for (const auto& c : commands)
-        if (c.texture) textureOf(c.src[2] > 0 ? c.src[2] : 64, c.src[3] > 0 ? c.src[3] : 64);
+// The frame's own draw list replayed with plain SDL calls: the same textures, source
+// rectangles, colour and alpha mods, blend modes and clips, and the clear only where the
+// frame does not cover the window.
+double floorFrame(SDL_Renderer* r, const std::vector<bw::DrawCommand>& commands, bool covers,
+                  int frames) {
+    using Kind = bw::DrawCommand::Kind;
     const double start = cpuSeconds();
     for (int i = 0; i < frames; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
+        SDL_RenderSetClipRect(r, nullptr);
+        if (!covers) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+        }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        bool hidden = false;  // an empty clip: SDL would take it for none
         for (const auto& c : commands) {
-            SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-            using Kind = bw::DrawCommand::Kind;
+            if (c.kind == Kind::Clip) {
+                const SDL_Rect clip{c.bounds.x, c.bounds.y, c.bounds.width, c.bounds.height};
+                hidden = c.hasClip && c.bounds.empty();
+                SDL_RenderSetClipRect(r, c.hasClip ? &clip : nullptr);
+                continue;
+            }
+            if (hidden) continue;
+            const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
             if (c.kind == Kind::Fill) {
                 SDL_SetRenderDrawColor(r, c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
                 SDL_RenderFillRectF(r, &dst);
-            } else if (c.kind == Kind::Copy) {
-                SDL_RenderCopyF(r, textureOf(c.src[2], c.src[3]), nullptr, &dst);
-            } else if (c.kind == Kind::CopyRotated) {
-                SDL_RenderCopyExF(r, textureOf(c.src[2], c.src[3]), nullptr, &dst, c.angle, nullptr,
-                                  SDL_FLIP_NONE);
+            } else if (c.kind == Kind::Copy || c.kind == Kind::CopyRotated) {
+                SDL_SetTextureColorMod(c.texture, c.colour[0], c.colour[1], c.colour[2]);
+                SDL_SetTextureAlphaMod(c.texture, c.colour[3]);
+                const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+                if (c.kind == Kind::Copy)
+                    SDL_RenderCopyF(r, c.texture, &src, &dst);
+                else
+                    SDL_RenderCopyExF(r, c.texture, &src, &dst, c.angle, nullptr,
+                                      c.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
             } else if (c.kind == Kind::Geometry) {
+                if (c.texture) {
+                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(c.texture, 255);
+                }
                 SDL_Vertex v[4];
                 for (int k = 0; k < 4; ++k)
                     v[k] = {{c.vertices[k][0], c.vertices[k][1]},
-                            {255, 255, 255, 255},
+                            {c.colour[0], c.colour[1], c.colour[2], c.colour[3]},
                             {c.vertices[k][2], c.vertices[k][3]}};
                 const int idx[6] = {0, 1, 2, 0, 2, 3};
-                SDL_RenderGeometry(r, c.texture ? textureOf(64, 64) : nullptr, v, 4, idx, 6);
+                SDL_RenderGeometry(r, c.texture, v, 4, idx, 6);
             }
         }
         SDL_RenderPresent(r);
     }
-    const double seconds = cpuSeconds() - start;
-    for (auto& [size, t] : textures)
-        SDL_DestroyTexture(t);
-    return seconds / frames;
+    SDL_RenderSetClipRect(r, nullptr);
+    return (cpuSeconds() - start) / frames;
 }
 
 }  // namespace
@@ -143,7 +147,8 @@ int main(int argc, char** argv) {
             }
             const double app = (cpuSeconds() - start) / frames;
             const bw::DrawStats stats = video.painter().stats();
-            const double floor = floorFrame(video.renderer(), video.painter().commands(), frames);
+            const double floor = floorFrame(video.renderer(), video.painter().commands(),
+                                            video.painter().coversOutput(), frames);
             const double ratio = floor > 0 ? app / floor : 0;
             worst = std::max(worst, ratio);
             // Full-screen passes: draws over the whole window, and the clear when none covers it.
@@ -152,7 +157,7 @@ int main(int argc, char** argv) {
                         stats.pictures, stats.fills, passes, app * 1e3, floor * 1e3, ratio);
             std::fflush(stdout);
         }
-        std::printf("worst app/floor: %.2f (goal: at most 1.5)\n", worst);
+        std::printf("worst app/floor: %.2f (goal: at most 1.2)\n", worst);
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
