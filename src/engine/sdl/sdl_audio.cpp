@@ -494,7 +494,24 @@ VoiceId SdlAudioBackend::startMusic(const AudioClip& clip, bool loop, float gain
         return 0;
     }
     musicVoice_ = voice == 0 ? ++nextVoice_ : voice;
+    musicSilenced_ = false;
+    musicPaused_ = false;
+    silenceMusic(toMixVolume(gain) == 0);
     return musicVoice_;
+}
+
+void SdlAudioBackend::silenceMusic(bool silent) {
+    if (silent == musicSilenced_ || musicVoice_ == 0) return;
+    musicSilenced_ = silent;
+    if (silent) {
+        if (!musicPaused_ && !heldMusic_) Mix_PauseMusic();
+    } else if (!musicPaused_) {
+        // Turned up in the background: it goes on with the rest when the app comes back.
+        if (suspended_)
+            heldMusic_ = true;
+        else
+            Mix_ResumeMusic();
+    }
 }
 
 void SdlAudioBackend::stop(VoiceId voice) {
@@ -525,6 +542,7 @@ void SdlAudioBackend::pause(VoiceId voice) {
     }
     if (!open_) return;
     if (voice == musicVoice_) {
+        musicPaused_ = true;
         Mix_PauseMusic();
     } else if (int channel = channelOf(voice); channel >= 0) {
         Mix_Pause(channel);
@@ -539,7 +557,8 @@ void SdlAudioBackend::resume(VoiceId voice) {
     }
     if (!open_) return;
     if (voice == musicVoice_) {
-        Mix_ResumeMusic();
+        musicPaused_ = false;
+        if (!musicSilenced_) Mix_ResumeMusic();
     } else if (int channel = channelOf(voice); channel >= 0) {
         Mix_Resume(channel);
     }
@@ -571,7 +590,7 @@ void SdlAudioBackend::suspend(bool on) {
     for (int channel : heldChannels_)
         Mix_Resume(channel);
     heldChannels_.clear();
-    if (heldMusic_) Mix_ResumeMusic();
+    if (heldMusic_ && !musicSilenced_) Mix_ResumeMusic();
     heldMusic_ = false;
 }
 
@@ -584,6 +603,7 @@ void SdlAudioBackend::setGain(VoiceId voice, float gain) {
     if (!open_) return;
     if (voice == musicVoice_) {
         Mix_VolumeMusic(toMixVolume(gain));
+        silenceMusic(toMixVolume(gain) == 0);
     } else if (int channel = channelOf(voice); channel >= 0) {
         Mix_Volume(channel, toMixVolume(gain));
     }

@@ -105,6 +105,11 @@ class SdlAudioBackend : public AudioBackend {
     bool suspended_ = false;
     std::vector<int> heldChannels_;  // what suspend paused, to go on with
     bool heldMusic_ = false;
+    // Music at no volume (switched off) is paused, so nothing decodes it for nobody to hear;
+    // it goes on from there when it is turned up, unless it was paused for another reason.
+    bool musicSilenced_ = false;
+    bool musicPaused_ = false;  // by pause()
+    void silenceMusic(bool silent);
 };
 
 std::shared_ptr<AudioBackend> makeSdlAudioBackend(SdlAudioOptions options = {});

@@ -294,6 +294,33 @@ TEST_F(AudioTest, OneMusicStreamTheLaterSourceTakesIt) {
     EXPECT_TRUE(spy->isPlaying(secondVoice));
 }
 
+TEST_F(AudioTest, MusicSwitchedOffIsPausedNotDecodedIntoSilence) {
+    auto tune = spy->real->loadClip(kOgg, "tune", ClipMode::Stream);
+    ASSERT_TRUE(tune);
+    SdlAudioBackend& backend = *spy->real;
+    VoiceId music = backend.playMusic(*tune, true, 0.0f);  // the music setting is off
+    EXPECT_TRUE(backend.isPlaying(music));
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    backend.setGain(music, 0.5f);  // switched on
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    // A pause of its own outlasts the volume going down and up again.
+    backend.pause(music);
+    backend.setGain(music, 0.0f);
+    backend.setGain(music, 0.5f);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    backend.resume(music);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    // Silent in the background, it stays paused when the app comes back.
+    backend.suspend(true);
+    backend.setGain(music, 0.0f);
+    backend.suspend(false);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    backend.setGain(music, 0.5f);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+}
+
 TEST_F(AudioTest, SourcesStopWithTheirObjectAndPlayOnAwake) {
     auto clip = wav("loop", 0.5);
     AudioSource& source = makeSource("Player");
