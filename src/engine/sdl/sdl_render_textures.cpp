@@ -212,6 +212,7 @@ SdlSurfacePtr TextureCache::rasterise(const std::string& file, bool vector, Vec2
 
 TextureCache::Raster* TextureCache::addRaster(const std::string& key, Vec2 want,
                                               SdlSurfacePtr surface) {
+    ++rasterisations_;
     SdlTexturePtr texture = makeDrawableTexture(renderer_, surface.get());
     if (!texture) return nullptr;
     Raster r;
@@ -348,13 +349,42 @@ std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, dou
 }
 
 void TextureCache::sweep(double now) {
+    std::size_t spareBytes = 0;
     for (auto it = files_.begin(); it != files_.end();) {
         auto& rasters = it->second;
-        std::erase_if(rasters, [now](Raster& r) {
+        std::erase_if(rasters, [now, &spareBytes](Raster& r) {
             std::erase_if(r.users, [](const auto& w) { return w.expired(); });
-            return r.users.empty() || now - r.lastUsed > kKeepSeconds;
+            if (r.users.empty()) {
+                spareBytes +=
+                    static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+                return false;
+            }
+            return now - r.lastUsed > kKeepSeconds;
         });
         it = rasters.empty() ? files_.erase(it) : std::next(it);
+    }
+    if (spareBytes > kSpareBytes) {
+        // The most recently drawn spares stay, as many as the budget holds.
+        std::vector<std::pair<double, const Raster*>> spares;
+        for (const auto& [file, rasters] : files_)
+            for (const Raster& r : rasters)
+                if (r.users.empty()) spares.emplace_back(r.lastUsed, &r);
+        std::sort(spares.begin(), spares.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::set<const Raster*> dropped;
+        std::size_t kept = 0;
+        for (const auto& [used, r] : spares) {
+            const std::size_t bytes =
+                static_cast<std::size_t>(r->width) * static_cast<std::size_t>(r->height) * 4;
+            if (kept + bytes <= kSpareBytes)
+                kept += bytes;
+            else
+                dropped.insert(r);
+        }
+        for (auto it = files_.begin(); it != files_.end();) {
+            std::erase_if(it->second, [&](const Raster& r) { return dropped.count(&r) != 0; });
+            it = it->second.empty() ? files_.erase(it) : std::next(it);
+        }
     }
     std::erase_if(pixels_, [now](const auto& kv) {
         return kv.second.picture.expired() || now - kv.second.lastUsed > kKeepSeconds;

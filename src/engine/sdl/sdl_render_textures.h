@@ -49,8 +49,11 @@ std::uint64_t nextTextureSerial();
 // whenever their version changes.
 class TextureCache {
   public:
-    // Entries nobody drew for this long are released.
+    // Entries nobody drew for this long are released, except rasters of files whose users
+    // are all gone (a scene left): those are kept for the next scene that draws them, within
+    // kSpareBytes, the least recently drawn going first.
     static constexpr double kKeepSeconds = 3.0;
+    static constexpr std::size_t kSpareBytes = 32u << 20;
 
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     TextureCache(const TextureCache&) = delete;
@@ -68,8 +71,9 @@ class TextureCache {
     void sweep(double now);
     void clear();
     std::size_t size() const;
-    // Rasterisations of one file held right now (tests).
+    // Rasterisations of one file held right now, and every file rasterised so far (tests).
     std::size_t rasterCount(const std::filesystem::path& file) const;
+    std::size_t rasterisations() const { return rasterisations_; }
 
   private:
     struct Raster {
@@ -114,6 +118,7 @@ class TextureCache {
     std::vector<Pending> pending_;
     bool batching_ = false;
     std::set<std::string> capped_;  // files already reported as drawn larger than the screen
+    std::size_t rasterisations_ = 0;
 };
 
 }  // namespace bw

@@ -494,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(RenderShapes, RenderAspectTest,
 
 // ------------------------------------------------------------------ caches
 
-TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndReleasedWithItsUsers) {
+TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndKeptForTheNextSceneOnceItsUsersAreGone) {
     auto& video = openVideo(1920, 1080);
     const auto svg = kData / "render_badge.svg";
     openScene("Svg", [](Scene& s) {
@@ -518,7 +518,36 @@ TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndReleasedWithItsUsers) {
     engine().destroy(small);
     engine().destroy(*engine().find("Large"));
     stepFrames(2);
-    EXPECT_EQ(textures.size(), 0u);
+    stepSeconds(TextureCache::kKeepSeconds + 0.5);
+    EXPECT_EQ(textures.rasterCount(svg), 2u) << "kept for whoever draws the file next";
+
+    // Another scene drawing the file at a size held rasterises nothing.
+    const std::size_t made = textures.rasterisations();
+    openScene("Again", [](Scene& s) {
+        image(box(canvasRoot(s), "Large", {400, 100, 300, 300}), picture("render_badge.svg"));
+    });
+    stepFrames(1);
+    EXPECT_EQ(textures.rasterisations(), made);
+    EXPECT_EQ(textures.rasterCount(svg), 2u);
+}
+
+TEST_F(RenderTest, RastersKeptForLaterScenesStayWithinTheirBudget) {
+    auto& video = openVideo(1920, 1080);
+    const auto svg = kData / "render_badge.svg";
+    // Nine sizes of one file, 38 MB of pixels in all.
+    openScene("Sizes", [](Scene& s) {
+        for (int side = 600; side <= 1400; side += 100)
+            image(
+                box(canvasRoot(s), "Size" + std::to_string(side), {0, 0, float(side), float(side)}),
+                picture("render_badge.svg"));
+    });
+    auto& textures = video.painter().textures();
+    stepFrames(1);
+    EXPECT_EQ(textures.rasterCount(svg), 9u);
+    openScene("Empty", [](Scene&) {});
+    stepFrames(2);
+    EXPECT_LT(textures.rasterCount(svg), 9u);
+    EXPECT_GE(textures.rasterCount(svg), 5u);  // as many as 32 MiB holds
 }
 
 // Pictures whose files declare absurd sizes: an SVG is rasterised at most twice the screen (and
