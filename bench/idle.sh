@@ -35,7 +35,13 @@ measure() {  # name, command...
 }
 measure floor "$build/bench/sdl_floor" --no-gl --idle
 measure app "$build/bindlewick" --data-dir "$data/app"
-awk -v a="$(cat "$data/result-app")" -v f="$(cat "$data/result-floor")" -v hz="$ticks" -v s="$seconds" \
-    'BEGIN{printf "idle app/floor: %.2f s against %.2f s", a/hz, f/hz;
+# The same with the music switched off in the settings, as a grown-up leaves it.
+mkdir -p "$data/quiet"
+echo '{"ints": {"Music": 0}, "strings": {}}' >"$data/quiet/settings.json"
+measure quiet "$build/bindlewick" --data-dir "$data/quiet"
+for app in app quiet; do
+    awk -v n="$app" -v a="$(cat "$data/result-$app")" -v f="$(cat "$data/result-floor")" \
+        -v hz="$ticks" 'BEGIN{printf "idle %s/floor: %.2f s against %.2f s", n, a/hz, f/hz;
            if (f > 0) printf ", ratio %.1f", a/f; else printf ", ratio n/a (floor below one tick)";
-           printf "; goal: at most 3 times the floor, or a tick when it takes none\n"}'
+           printf "; goal: at most 3\n"}'
+done
