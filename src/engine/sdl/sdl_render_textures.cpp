@@ -349,12 +349,18 @@ std::optional<TextureView> TextureCache::pixelTexture(const Sprite& picture, dou
 }
 
 void TextureCache::sweep(double now) {
+    // A picture as large as a quarter of the screen is a scene's backdrop: few scenes share
+    // one, and keeping the splash's would raise the start-up's peak memory.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const long largestSpare = static_cast<long>(outW) * outH / 4;
     std::size_t spareBytes = 0;
     for (auto it = files_.begin(); it != files_.end();) {
         auto& rasters = it->second;
-        std::erase_if(rasters, [now, &spareBytes](Raster& r) {
+        std::erase_if(rasters, [&](Raster& r) {
             std::erase_if(r.users, [](const auto& w) { return w.expired(); });
             if (r.users.empty()) {
+                if (static_cast<long>(r.width) * r.height >= largestSpare) return true;
                 spareBytes +=
                     static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
                 return false;

@@ -50,8 +50,8 @@ std::uint64_t nextTextureSerial();
 class TextureCache {
   public:
     // Entries nobody drew for this long are released, except rasters of files whose users
-    // are all gone (a scene left): those are kept for the next scene that draws them, within
-    // kSpareBytes, the least recently drawn going first.
+    // are all gone (a scene left): those smaller than a quarter of the screen are kept for
+    // the next scene that draws them, within kSpareBytes, the least recently drawn going first.
     static constexpr double kKeepSeconds = 3.0;
     static constexpr std::size_t kSpareBytes = 32u << 20;
 

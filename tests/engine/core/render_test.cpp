@@ -532,22 +532,37 @@ TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndKeptForTheNextSceneOnceItsUsersAr
 }
 
 TEST_F(RenderTest, RastersKeptForLaterScenesStayWithinTheirBudget) {
+    testing::TempDir dir;
+    std::vector<Sprite> pictures;  // twenty 700 x 700 pictures, 39 MB in all
+    for (int i = 0; i < 20; ++i) {
+        const auto file = dir.path() / ("p" + std::to_string(i) + ".svg");
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                            << R"(<rect width="10" height="10" fill="#2060e0"/></svg>)";
+        pictures.push_back(Picture::fromFile(file, file.stem().string(), {10, 10}));
+    }
+    const auto backdrop = kData / "render_badge.svg";
     auto& video = openVideo(1920, 1080);
-    const auto svg = kData / "render_badge.svg";
-    // Nine sizes of one file, 38 MB of pixels in all.
-    openScene("Sizes", [](Scene& s) {
-        for (int side = 600; side <= 1400; side += 100)
-            image(
-                box(canvasRoot(s), "Size" + std::to_string(side), {0, 0, float(side), float(side)}),
-                picture("render_badge.svg"));
+    openScene("Many", [&](Scene& s) {
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            image(box(canvasRoot(s), "P" + std::to_string(i), {0, 0, 700, 700}), pictures[i]);
+        image(box(canvasRoot(s), "Backdrop", {0, 0, 1920, 1080}), picture("render_badge.svg"));
     });
     auto& textures = video.painter().textures();
     stepFrames(1);
-    EXPECT_EQ(textures.rasterCount(svg), 9u);
+    std::size_t held = 0;
+    for (const Sprite& p : pictures)
+        held += textures.rasterCount(p->file());
+    EXPECT_EQ(held, 20u);
+    EXPECT_EQ(textures.rasterCount(backdrop), 1u);
+    pictures.clear();
     openScene("Empty", [](Scene&) {});
     stepFrames(2);
-    EXPECT_LT(textures.rasterCount(svg), 9u);
-    EXPECT_GE(textures.rasterCount(svg), 5u);  // as many as 32 MiB holds
+    held = 0;
+    for (int i = 0; i < 20; ++i)
+        held += textures.rasterCount(dir.path() / ("p" + std::to_string(i) + ".svg"));
+    EXPECT_GE(held, 15u);  // as many as 32 MiB holds
+    EXPECT_LE(held, 17u);
+    EXPECT_EQ(textures.rasterCount(backdrop), 0u) << "a backdrop is not kept";
 }
 
 // Pictures whose files declare absurd sizes: an SVG is rasterised at most twice the screen (and
