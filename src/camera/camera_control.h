@@ -13,6 +13,7 @@
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/step_pace.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
@@ -117,6 +118,8 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     bool animationDirec = true;
     bool cameraLock = false;
     float speed = 1.0f;
+    // How long the photo animation's last step really took.
+    StepPace pace_;
 
     // The note for a grown-up where the device has no settings page to send them to.
     Ref<GameObject> cameraHelpPanel;

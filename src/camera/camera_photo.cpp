@@ -93,6 +93,7 @@ Routine CameraControl::CaptureScreen() {
     if (UIPanel) UIPanel->setActive(true);
     if (GameObject* light = flash()) light->setActive(true);
     if (shutterAudioSource) shutterAudioSource->play();
+    pace_.restart();
     SnapPhoto();
 }
 
@@ -195,8 +196,9 @@ void CameraControl::SnapPhoto() {
     cancelInvoke("SnapPhoto");
     Image* light = imageOf(flash());
     if (light) light->color = lerp(kClear, kWhite, clamp01(animationCount));
+    const float steps = pace_.steps(engine().clock(), kFlashStepSeconds);
     if (animationDirec) {
-        animationCount += kFlashStep;
+        animationCount += kFlashStep * steps;
         if (animationCount > 1.0f) {
             animationCount = 1.0f;
             animationDirec = false;
@@ -204,7 +206,7 @@ void CameraControl::SnapPhoto() {
         invoke("SnapPhoto", kFlashStepSeconds);
         return;
     }
-    animationCount -= kFlashStep;
+    animationCount -= kFlashStep * steps;
     if (animationCount >= 0.0f) {
         invoke("SnapPhoto", kFlashStepSeconds);
         return;
@@ -212,6 +214,7 @@ void CameraControl::SnapPhoto() {
     animationDirec = true;
     animationCount = 0.0f;
     if (light) light->color = kFlashRestColor;
+    pace_.restart();
     invoke("scaleUpAnimation", kGrowPause);
 }
 
@@ -220,10 +223,11 @@ void CameraControl::scaleUpAnimation() {
     GameObject* frame = thumbnail();
     if (frame) frame->setLocalScale(lerp(kNoScale, kThumbnailScale, clamp01(animationCoun)));
     const float dt = engine().clock().deltaTime();
-    animationCoun += speed * dt;
+    animationCoun += speed * pace_.step(engine().clock(), dt);
     if (animationCoun > 1.0f) {
         animationCoun = 0.0f;
         if (frame) frame->setLocalScale(kThumbnailScale);
+        pace_.restart();
         invoke("moveRightDownAnim", kFlyPause);
         return;
     }
@@ -246,9 +250,10 @@ void CameraControl::moveRightDownAnim() {
         frame->setLocalScale(lerp(kThumbnailScale, kNoScale, t));
     }
     const float dt = engine().clock().deltaTime();
-    animationCoun += speed * dt;
+    animationCoun += speed * pace_.step(engine().clock(), dt);
     if (animationCoun > 1.0f) {
         animationCoun = 0.0f;
+        pace_.restart();
         if (frame) {
             frame->setLocalScale(kNoScale);
             frame->setLocalPosition(corner);

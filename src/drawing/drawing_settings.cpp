@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
+#include "engine/core/step_pace.h"
 
 namespace bw {
 
@@ -203,11 +204,13 @@ Routine DrawingSettings::FlashSaved() {
     if (flash) flash->gameObject().setActive(true);
     if (saveAudio && saveClip) saveAudio->playOneShot(saveClip);
     float elapsed = 0.0f;
+    StepPace pace;
+    pace.step(engine().clock());
     while (elapsed < kFlashSeconds) {
         if ((flash = saveFlash.get()))
             flash->color.a = kFlashAlpha * (1.0f - elapsed / kFlashSeconds);
         co_await nextFrame();
-        elapsed += engine().clock().deltaTime();
+        elapsed += pace.step(engine().clock());
     }
     if ((flash = saveFlash.get())) {
         flash->color.a = 0.0f;

@@ -104,6 +104,7 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
         }
     }
     if (AudioSource* sfx = sfxAudioSource.get()) sfx->play();
+    pace_.restart();
     popUpAnim();
 }
 
@@ -114,7 +115,8 @@ void ParentAuth::popUpAnim() {
     float t = clamp01(animationCount);
     place(lerp(Vec2{0.0f, slideFromY_}, Vec2{0.0f, 0.0f}, t));
     dim(lerp(kDimClear, kDimShown, t));
-    animationCount += panelIn ? -kSlideStep : kSlideStep;
+    const float step = kSlideStep * pace_.steps(engine().clock(), kStepSeconds);
+    animationCount += panelIn ? -step : step;
     if (animationCount >= 0.0f && animationCount <= 1.0f) {
         invoke("popUpAnim", kStepSeconds);
         return;
@@ -214,6 +216,7 @@ void ParentAuth::wrongAnswer(const std::string& why) {
     }
     animStage = 0;
     animationCount = 0.0f;
+    pace_.restart();
     shakeAnim();
 }
 
@@ -222,7 +225,7 @@ void ParentAuth::shakeAnim() {
     int stage = std::clamp(*animStage, 0, kLastShakeStage);
     const ShakeStage& s = kShake[static_cast<std::size_t>(stage)];
     place({lerp(s.from, s.to, clamp01(animationCount)), 0.0f});
-    animationCount += kShakeStep;
+    animationCount += kShakeStep * pace_.steps(engine().clock(), kStepSeconds);
     if (stage < kLastShakeStage) {
         if (animationCount > 1.0f) {
             animStage = stage + 1;
@@ -247,6 +250,7 @@ void ParentAuth::popOutButton() {
 void ParentAuth::slideOut() {
     animationLock = true;
     animationCount = 1.0f;
+    pace_.restart();
     popUpAnim();
     // Whoever asked, the pretend call may ring again.
     if (CentralControl* central = CentralControl::Instance(engine()).get())

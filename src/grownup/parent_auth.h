@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
+#include "engine/core/step_pace.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "shell/hooks.h"
@@ -127,6 +128,7 @@ class ParentAuth : public ComponentOf<ParentAuth>, public ParentGate, public Tra
     FreshOnCopy<bool> isParent = false;
     FreshOnCopy<int> animStage = 0;
     FreshOnCopy<float> animationCount = 0.0f;
+    StepPace pace_;  // the slides' and the shake's
     Ref<Component> gameControl;
     // Counted across openings, so closing and reopening does not start afresh.
     FreshOnCopy<int> wrongInARow_ = 0;

@@ -34,6 +34,7 @@ void MusicCollider::PreparePlayMusic(const std::vector<Ref<GameObject>>& stick,
     else
         logWarning("MusicCollider: there are no staves to play");
     logInfo(std::string("is playing ") + (isPlaying ? "True" : "False"));
+    pace_.restart();
     if (isPlaying)
         invoke(kStepName, kFirstStepDelay);
     else
@@ -58,6 +59,9 @@ void MusicCollider::StartPlayMusic() {
     const int staves = staveCount();
     GameObject& self = gameObject();
     if (count < staves) {
+        // A stave's first step moves nothing; every later one goes as far as the cursor's speed
+        // takes it in the time since the step before.
+        animationCount = speed * pace_.step(engine().clock());
         const Vec2 at = self.localPosition().xy();
         const Vec2 to = endPos.xy();
         const Vec2 way = to - at;
@@ -66,12 +70,12 @@ void MusicCollider::StartPlayMusic() {
         self.setLocalPosition({next.x, next.y, 0.0f});
         if (GameObject* bar = musicProgress[static_cast<std::size_t>(count)].get())
             bar->setSizeWithCurrentAnchors(Axis::Horizontal, next.x + stickWidth);
-        animationCount = speed * engine().clock().deltaTime();
         if ((endPos - self.localPosition()).length() >= kArrivedWithin) {
             invoke(kStepName, engine().clock().deltaTime());
             return;
         }
         animationCount = 0;
+        pace_.restart();
         self.setLocalPosition(endPos);
         ++count;
         if (count < staves) {
@@ -83,6 +87,7 @@ void MusicCollider::StartPlayMusic() {
     // The last stave is done (or there was none): the tune is over.
     count = 0;
     animationCount = 0;
+    pace_.restart();
     self.setLocalPosition(endPos);
     emptyBars();
     if (musiccontrol)

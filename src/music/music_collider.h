@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/physics.h"
 #include "engine/core/ref.h"
+#include "engine/core/step_pace.h"
 
 namespace bw {
 
@@ -58,6 +59,7 @@ class MusicCollider : public ComponentOf<MusicCollider>, public TriggerHandler {
 
   private:
     void enterStave(int stave);
+    StepPace pace_;
     void emptyBars();
 };
 

@@ -51,6 +51,7 @@ void FriendsContactControl::SelectFriends(Button& button) {
     card.setLocalPosition(startPos);
     setCardAnimation(card, false);
     card.setActive(true);
+    pace_.restart();
     invoke("FriendsAnim", kSlideDelay);
     friendIndex(engine()) = i;
 }
@@ -61,7 +62,7 @@ void FriendsContactControl::FriendsAnim() {
     float t = clamp01(animationCount);
     if (card) card->setLocalPosition(startPos * (1.0f - t));
     float frame = engine().clock().deltaTime();
-    animationCount += speed * frame;
+    animationCount += speed * pace_.step(engine().clock(), frame);
     if (animationCount > 1.0f) {
         animationCount = 0.0f;
         if (card) {

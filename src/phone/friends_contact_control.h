@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/step_pace.h"
 #include "engine/ui/button.h"
 #include "shell/activity_control.h"
 
@@ -57,6 +58,8 @@ class FriendsContactControl : public ActivityControlOf<FriendsContactControl> {
     void registerOps();
     void openWithFriend(const char* scene);
     static void setCardAnimation(GameObject& card, bool on);
+
+    StepPace pace_;
 };
 
 }  // namespace bw

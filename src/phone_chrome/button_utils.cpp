@@ -26,6 +26,7 @@ void ButtonUtils::registerOps() {
 void ButtonUtils::prepareAnimation(bool /*isImage*/) {
     animationDirec = false;
     animationCount = 0.0f;
+    pace_.restart();
     buttonImageAnimation();
 }
 
@@ -35,8 +36,9 @@ void ButtonUtils::buttonImageAnimation() {
     float s = initScale + (nextScale - initScale) * t;
     gameObject().setLocalScale({s, s, 1.0f});
     float frame = engine().clock().deltaTime();
+    const float passed = pace_.step(engine().clock(), frame);
     if (animationDirec) {
-        animationCount -= kPulseRate * frame;
+        animationCount -= kPulseRate * passed;
         if (animationCount < 0.0f) {
             gameObject().setLocalScale({initScale, initScale, 1.0f});
             animationDirec = false;
@@ -44,7 +46,7 @@ void ButtonUtils::buttonImageAnimation() {
             return;
         }
     } else {
-        animationCount += kPulseRate * frame;
+        animationCount += kPulseRate * passed;
         if (animationCount > 1.0f) {
             animationDirec = true;
             animationCount = 1.0f;

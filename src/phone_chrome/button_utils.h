@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/core/step_pace.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -25,6 +26,7 @@ class ButtonUtils : public ComponentOf<ButtonUtils> {
 
     bool animationDirec = false;
     float animationCount = 0.0f;
+    StepPace pace_;
 };
 
 // Starts the pulse of the ButtonUtils on its object whenever a pointer goes down there. It

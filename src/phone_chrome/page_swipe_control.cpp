@@ -117,9 +117,10 @@ void PageSwipeControl::SwipeMove() {
         logWarning("PageSwipeControl on " + panel.name() + ": glide speed " +
                    std::to_string(speed) + " would never arrive; the strip jumps instead");
     }
-    animationCount += speed * frame;
+    animationCount += speed * pace_.step(engine().clock(), frame);
     if (animationCount > 1.0f || speed <= 0.0f) {
         animationCount = 0.0f;
+        pace_.restart();
         panel.setLocalPosition(endPos);
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
+#include "engine/core/step_pace.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -58,6 +59,7 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
     Vec3 panelLocation;
     Vec3 newLocation;
     float animationCount = 0.0f;
+    StepPace pace_;
     int currentChild = 0;
     FreshOnCopy<float> childWidth = 0.0f;
     Vec3 endPos;

@@ -131,6 +131,19 @@ TEST_F(CameraPhotoTest, QuickPressesTakeOnePhotoAndTheShutterWaitsForTheReset) {
     EXPECT_EQ(gallery().saves().size(), 2u);
 }
 
+// In a window frames come early and late: the flash, growth and flight still take their time,
+// so the shutter is ready again when it is on the fixed step, not seconds later.
+TEST_F(CameraPhotoTest, OnIrregularFramesTheShutterIsReadyAgainOnTime) {
+    paintedScreen();
+    openReady();
+    useIrregularFrames();
+    tapObject("TakePhotoButton");
+    const double pressed = engine().clock().time();
+    ASSERT_TRUE(waitForReset());
+    // A frame, 0.42 s of flash, 0.2 s, 1 s of growth, 1 s, 1 s of flight, 0.5 s.
+    EXPECT_NEAR(engine().clock().time() - pressed, 4.13, 0.05);
+}
+
 // Writing a photo takes longer than a frame: the screen goes on meanwhile.
 TEST_F(CameraPhotoTest, ThePhotoIsWrittenBesideTheFrames) {
     paintedScreen();

@@ -367,6 +367,36 @@ TEST_F(GateTest, CloseSlidesOutWithoutACallbackAndArmsTheCall) {
         EXPECT_FALSE(lit(n));
 }
 
+// In a window frames come early and late: each motion still takes the time it takes on the fixed
+// step, and ends exactly in its place.
+TEST_F(GateTest, OnIrregularFramesTheSlidesAndTheShakeKeepTheirDurations) {
+    build();
+    useIrregularFrames();
+    auto lockedFor = [&] {
+        const double from = engine().clock().time();
+        EXPECT_TRUE(stepUntil([&] { return !gate->locked(); }, 300));
+        return engine().clock().time() - from;
+    };
+    open(*first);
+    EXPECT_NEAR(lockedFor(), 1.0, 0.04);
+    EXPECT_EQ(popUpAt(), Vec2(0.0f, 0.0f));
+    EXPECT_TRUE(gate->isOpen());
+
+    stepSeconds(1.0);
+    std::vector<int> wrong = challenge();
+    std::reverse(wrong.begin(), wrong.end());
+    for (int n : wrong)
+        clickNumber(n);
+    // Half a second before the answer is checked, then 41 steps of 1/60 s.
+    EXPECT_NEAR(lockedFor(), 0.5 + 41.0 / 60.0, 0.05);
+    EXPECT_EQ(popUpAt(), Vec2(0.0f, 0.0f));
+
+    tap(centreOf(*popUp().find(gate_names::kClose)));
+    EXPECT_NEAR(lockedFor(), 1.0, 0.04);
+    EXPECT_FALSE(gateShown());
+    EXPECT_EQ(popUpAt(), Vec2(0.0f, ParentAuth::kParkedY));
+}
+
 // Random tapping must not wear the gate down: three wrong answers in a row, counted across
 // openings, shut it for a minute of game time; a right answer starts the count afresh.
 TEST_F(GateTest, ThreeWrongAnswersInARowShutTheGateForAMinute) {

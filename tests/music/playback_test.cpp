@@ -135,6 +135,24 @@ TEST_F(PlaybackTest, EveryPlacedNoteSoundsItsOwnClipAsTheCursorReachesIt) {
     }
 }
 
+// In a window frames come early and late, and a step is often a frame later than it asked: the
+// cursor still keeps 200 units a second, and takes a stave's length over that to cross it.
+TEST_F(PlaybackTest, OnIrregularFramesTheCursorKeepsItsSpeed) {
+    open();
+    useIrregularFrames();
+    playOrStop();
+    ASSERT_TRUE(stepUntil([&] { return cursorX() > 0.0f; }, 120));
+    const double from = engine().clock().time();
+    const float fromX = cursorX();
+    stepSeconds(5.0);
+    ASSERT_EQ(staveOfCursor(), 0);
+    EXPECT_NEAR((cursorX() - fromX) / (engine().clock().time() - from), 200.0, 3.0);
+    ASSERT_TRUE(stepUntil([&] { return staveOfCursor() == 1; }, 200));
+    // It counts as arrived within 10 units of the end.
+    const double way = frame(0).rectSize().x - MusicCollider::kArrivedWithin - fromX;
+    EXPECT_NEAR(engine().clock().time() - from, way / 200.0, 0.04);
+}
+
 TEST_F(PlaybackTest, StoppingMidwayEmptiesTheBarsAndRewindsToTheFirstStave) {
     MusicControl& c = open();
     playOrStop();

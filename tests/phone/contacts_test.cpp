@@ -103,6 +103,19 @@ TEST_F(ContactsTest, ATappedFriendsCardRisesFrom750BelowAfterAFifthOfASecond) {
     EXPECT_FALSE(ctl().isInvoking("FriendsAnim"));
 }
 
+// In a window frames come early and late: the card still waits a fifth of a second and rises in
+// a third, to exactly its place.
+TEST_F(ContactsTest, OnIrregularFramesTheCardRisesOnTime) {
+    open();
+    useIrregularFrames();
+    stepFrames(3);
+    tapObject("1");
+    const double tapped = engine().clock().time();
+    ASSERT_TRUE(stepUntil([&] { return cardAnimates(); }, 120));
+    EXPECT_NEAR(engine().clock().time() - tapped, 0.2 + 1.0 / 3.0, 0.04);
+    EXPECT_EQ(card().localPosition(), Vec3(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(ContactsTest, TappingTheSameFriendAgainSlidesInAFreshCopy) {
     open();
     tapObject("2");

@@ -75,16 +75,31 @@ TEST_F(ButtonUtilsTest, LongFrameCapsTheDipSoTheNextStepGrowsBack) {
     frame(0.25);  // shrinking step: the count would pass 1 many times over
     float before = scale();
     EXPECT_LT(before, 1.0f);
-    while (scale() == before && pulse.pulsing())
+    EXPECT_GE(before, 0.9f);
+    // The next step comes a long frame later, as asked, and grows back by all the time that
+    // passed: the pulse is over, exactly at rest, and never went beyond the deepest point.
+    int frames = 0;
+    while (pulse.pulsing() && frames < 30) {
         frame(1.0 / 60);
-    EXPECT_FLOAT_EQ(scale(), 0.9f);  // the deepest point, and not beyond
-    frame(1.0 / 60);
-    EXPECT_GT(scale(), 0.9f);
-    EXPECT_LT(scale(), 1.0f);
-    for (int i = 0; i < 20; ++i)
-        frame(1.0 / 60);
+        ++frames;
+        EXPECT_GE(scale(), 0.9f);
+    }
+    EXPECT_NEAR(frames, 15, 1);
     EXPECT_TRUE(atRest());
-    EXPECT_FALSE(pulse.pulsing());
+}
+
+// Frames early and late, as a window gives them: the pulse still takes a fifth of a second.
+TEST_F(ButtonUtilsTest, OnIrregularFramesThePulseKeepsItsLength) {
+    ButtonUtils& pulse = makeButton();
+    constexpr double kGaps[] = {0.0167, 0.0141, 0.0193, 0.0118, 0.0216, 0.0152};
+    pulse.prepareAnimation(true);
+    double took = 0.0;
+    for (std::size_t i = 0; pulse.pulsing() && took < 1.0; ++i) {
+        frame(kGaps[i % std::size(kGaps)]);
+        took += kGaps[i % std::size(kGaps)];
+    }
+    EXPECT_NEAR(took, 0.2, 0.03);
+    EXPECT_TRUE(atRest());
 }
 
 TEST_F(ButtonUtilsTest, NewPressRestartsThePulseFromRest) {

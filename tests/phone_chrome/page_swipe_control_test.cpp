@@ -129,6 +129,20 @@ TEST_F(PageSwipeTest, StripFollowsTheFingerThenGlidesForAboutASecond) {
     expectAtPage(1);
 }
 
+// In a window frames come early and late: the glide still lasts about a second.
+TEST_F(PageSwipeTest, OnIrregularFramesTheGlideLastsASecond) {
+    PageSwipeControl& control = open(3);
+    useIrregularFrames();
+    stepFrames(3);
+    press(onStrip());
+    move(onStrip(-300, 80));
+    release(onStrip(-300, 80));
+    const double released = engine().clock().time();
+    ASSERT_TRUE(stepUntil([&] { return !control.gliding(); }, 200));
+    EXPECT_NEAR(engine().clock().time() - released, 1.0, 0.04);
+    expectAtPage(1);
+}
+
 TEST_F(PageSwipeTest, ReleaseDuringAGlideRetargetsItWithTheProgressReached) {
     PageSwipeControl& control = open(3);
     drag(onStrip(150), onStrip(-150), 0.1);

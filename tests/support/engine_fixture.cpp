@@ -62,27 +62,43 @@ Scene& EngineTest::openScene(const std::string& name, SceneBuilder builder) {
     return *engine_->activeScene();
 }
 
+void EngineTest::useIrregularFrames() {
+    engine_->clock().setFixedStep(std::nullopt);
+    irregular_ = true;
+}
+
+void EngineTest::frame() {
+    if (!irregular_) return engine_->step();
+    // Around 60 a second as a window paces them, with early and late ones among them, and now
+    // and then a dropped frame.
+    static constexpr double kGaps[] = {0.0167, 0.0141, 0.0193, 0.0152, 0.0181,
+                                       0.0334, 0.0118, 0.0216, 0.0166, 0.0149};
+    realNow_ += kGaps[gap_++ % std::size(kGaps)];
+    engine_->step(realNow_);
+}
+
 void EngineTest::stepFrames(int frames) {
-    engine_->stepFrames(frames);
+    for (int i = 0; i < frames; ++i)
+        frame();
 }
 
 void EngineTest::stepSeconds(double seconds) {
     double until = engine_->clock().time() + seconds - 1e-9;
     while (engine_->clock().time() < until)
-        engine_->step();
+        frame();
 }
 
 bool EngineTest::stepUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (condition()) return true;
-        engine_->step();
+        frame();
     }
     return condition();
 }
 
 void EngineTest::settleAssets() {
     engine_->assets().waitIdle();
-    engine_->step();
+    frame();
 }
 
 namespace {
@@ -95,17 +111,17 @@ EventSystem& events(Engine& e) {
 
 void EngineTest::press(Vec2 canvas, int pointer) {
     events(*engine_).pointerDown(pointer, engine_->worldToScreen(canvas));
-    engine_->step();
+    frame();
 }
 
 void EngineTest::move(Vec2 canvas, int pointer) {
     events(*engine_).pointerMove(pointer, engine_->worldToScreen(canvas));
-    engine_->step();
+    frame();
 }
 
 void EngineTest::release(Vec2 canvas, int pointer) {
     events(*engine_).pointerUp(pointer, engine_->worldToScreen(canvas));
-    engine_->step();
+    frame();
 }
 
 void EngineTest::tap(Vec2 canvas, int pointer) {

@@ -47,6 +47,9 @@ class EngineTest : public ::testing::Test {
     // Registers a scene under name and opens it at once.
     Scene& openScene(const std::string& name, SceneBuilder builder);
 
+    // From now on frames come as in a window: the clock reads their real times, which are
+    // irregular (early, late and dropped frames), instead of the fixed step.
+    void useIrregularFrames();
     void stepFrames(int frames);
     // Steps whole frames until at least seconds of game time have passed.
     void stepSeconds(double seconds);
@@ -67,6 +70,11 @@ class EngineTest : public ::testing::Test {
     Vec2 centreOf(const GameObject& object) const;
 
   private:
+    void frame();
+
+    bool irregular_ = false;
+    double realNow_ = 0.0;
+    std::size_t gap_ = 0;
     TempDir data_;
     std::unique_ptr<LogCapture> logs_;
     std::unique_ptr<Engine> engine_;

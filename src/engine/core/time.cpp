@@ -15,8 +15,7 @@ void Clock::beginFrame(double realSeconds) {
     } else {
         delta = lastReal_ ? realSeconds - *lastReal_ : 0.0;
         lastReal_ = realSeconds;
-        // A stall (debugger, window drag) must not fling every animation to its end at once.
-        if (delta > 0.25) delta = 0.25;
+        if (delta > kLongestFrame) delta = kLongestFrame;
         if (delta < 0.0) delta = 0.0;
     }
     ++frame_;

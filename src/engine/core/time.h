@@ -21,6 +21,9 @@ struct LocalDateTime {
 class Clock {
   public:
     static constexpr double kFixedStep = 1.0 / 60.0;
+    // A stall (debugger, window drag) counts as no longer than this, so it cannot fling every
+    // animation to its end at once.
+    static constexpr double kLongestFrame = 0.25;
 
     // With a fixed step every frame advances exactly that much, so runs repeat exactly.
     void setFixedStep(std::optional<double> step) { fixedStep_ = step; }
