@@ -99,6 +99,7 @@ ChildLockControl& buildChildLock(GameObject& centralRoot, bool kiosk) {
     std::vector<Ref<Text>> labels;
     GameObject& panel = buildExitPanel(object, lock, labels);
     lock.exitPanel = &panel;
+    panel.addComponent<GrownUpScreen>();
     panel.setActive(false);
     if (auto* central = centralRoot.getComponent<CentralControl>())
         for (auto& label : labels)

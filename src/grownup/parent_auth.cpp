@@ -72,6 +72,7 @@ void ParentAuth::readyAuth(Component& controlScript, bool playParentAudio) {
     }
     gameControl = &controlScript;
     animationLock = true;
+    if (auto* screen = gameObject().getComponent<GrownUpScreen>()) screen->setEnabled(true);
 
     security->clear();
     inputSecurity->clear();
@@ -251,6 +252,8 @@ void ParentAuth::slideOut() {
     animationLock = true;
     animationCount = 1.0f;
     pace_.restart();
+    // On its way out: no longer a screen that holds the call back.
+    if (auto* screen = gameObject().getComponent<GrownUpScreen>()) screen->setEnabled(false);
     popUpAnim();
     // Whoever asked, the pretend call may ring again.
     if (CentralControl* central = CentralControl::Instance(engine()).get())

@@ -44,6 +44,7 @@ ParentAuth& buildParentGate(GameObject& centralRoot) {
     }
     ui::fillParent(*gate);
     auto& auth = gate->addComponent<ParentAuth>();
+    if (!gate->getComponent<GrownUpScreen>()) gate->addComponent<GrownUpScreen>();
 
     // Child 0: the dimming image; it also keeps taps off the screen below.
     GameObject& dimmer = ui::makeImage(*gate, gate_names::kDimmer, grownup_assets::kDimOverlay);

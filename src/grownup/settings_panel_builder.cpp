@@ -10,6 +10,7 @@
 #include "grownup/grownup_assets.h"
 #include "grownup/grownup_config.h"
 #include "grownup/settings_control.h"
+#include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
 #include "shell/ui_builders.h"
@@ -240,6 +241,7 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
 
     control.translation = std::move(labels);
     home.settingPanel = &panel;
+    panel.addComponent<GrownUpScreen>();
     home.settingBGM = assets.clip(grownup_assets::kSettingsMusic);
     canvas.addComponent<GrownUpHomeActions>();
     panel.setActive(false);

@@ -94,6 +94,11 @@ void IncomingCall::CancelDialPanel() {
 void IncomingCall::PhoneDialCome() {
     CentralControl* c = central();
     if (!c) return;
+    // A call armed before a grown-up screen opened stays quiet; closing the screen arms anew.
+    if (c->grownUpScreenShown()) {
+        logInfo("The pretend call does not ring over a grown-up screen");
+        return;
+    }
     if (c->profiles.empty()) {
         logWarning("IncomingCall: no caller pictures, so no call comes in");
         return;

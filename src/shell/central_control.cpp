@@ -162,7 +162,18 @@ void CentralControl::CallInAppReview() {
     if (ReviewHooks* hooks = review->get()) hooks->CallInAppReview();
 }
 
+bool CentralControl::grownUpScreenShown() const {
+    for (GameObject* root : engine().roots())
+        for (const GrownUpScreen* screen : root->getComponentsInChildren<GrownUpScreen>())
+            if (screen->isActiveAndEnabled()) return true;
+    return false;
+}
+
 void CentralControl::OpenDialPanel() {
+    if (grownUpScreenShown()) {
+        logInfo("The pretend call is not armed while a grown-up screen is shown");
+        return;
+    }
     if (IncomingCallHooks* hooks = incomingCall->get()) hooks->OpenDialPanel();
 }
 
@@ -204,7 +215,9 @@ GameObject& buildCentralControl(Scene& scene) {
     // Drawn in this order: the gate last, above the prompts and the call that may open it.
     central.dialPanel = &addHiddenPanel(root, CentralControl::kDialPanelName);
     central.askForRatingPanel = &addHiddenPanel(root, CentralControl::kRatingPanelName);
+    central.askForRatingPanel->addComponent<GrownUpScreen>();
     central.askForFeedbackPanel = &addHiddenPanel(root, CentralControl::kFeedbackPanelName);
+    central.askForFeedbackPanel->addComponent<GrownUpScreen>();
     central.parentAuthObject = &addHiddenPanel(root, CentralControl::kParentAuthName);
 
     for (auto& [name, extension] : extensions(root.boundEngine()))

@@ -20,6 +20,11 @@ namespace bw {
 
 class Scene;
 
+// Marks a screen for grown-ups: the gate, the settings panel, the rating prompts, the child
+// lock's offers. While one is shown with its mark enabled, the pretend call neither arms nor
+// rings; closing the screen arms it again. A screen that slides away disables its mark first.
+class GrownUpScreen : public ComponentOf<GrownUpScreen> {};
+
 // The one controller that lives for the whole run. The first copy to wake becomes Instance and
 // moves to the persistent scene; any later copy destroys itself.
 class CentralControl : public ComponentOf<CentralControl>, public IControlParent {
@@ -87,7 +92,10 @@ class CentralControl : public ComponentOf<CentralControl>, public IControlParent
     bool GetisNewUpdate() const { return isNewUpdate; }
     void CheckAnalyticsDependencies();
 
+    bool grownUpScreenShown() const;
+
     // Forwarded to the layers that own them; nothing happens while a layer is absent.
+    // Arming waits while a grown-up screen is shown.
     void updateActionParent() override;
     void CallInAppReview();
     void OpenDialPanel();

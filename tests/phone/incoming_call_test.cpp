@@ -9,6 +9,7 @@
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
 #include "grownup/rating_control.h"
+#include "grownup/settings_panel_builder.h"
 #include "phone/incoming_call.h"
 #include "shell/shell_fixture.h"
 
@@ -200,6 +201,47 @@ TEST_F(IncomingCallTest, ClosingTheGateInTheCameraArmsACallThatRingsOverIt) {
     EXPECT_FALSE(gate.gameObject().activeSelf());
     expectRingingACaller();
     EXPECT_TRUE(urls().urls().empty());
+}
+
+// Settings tapped before the home screen has armed the call: neither the gate nor the settings
+// panel is rung over, however long they stay open, and closing the settings arms a fresh call.
+TEST_F(IncomingCallTest, NoCallRingsOverAGrownUpScreenOpenedRightAfterArrivingHome) {
+    boot();
+    ASSERT_FALSE(armed());
+    tapObject("openSettingPanel");
+    auto& gate = dynamic_cast<ParentAuth&>(*central().parentAuth.get());
+    ASSERT_TRUE(gate.locked());
+    stepSeconds(30.0);  // the icon pulse ends meanwhile, and would arm the call
+    EXPECT_FALSE(armed());
+    EXPECT_FALSE(shown());
+
+    GameObject* pad = gate.popUp->find(gate_names::kNumberPad);
+    for (int index : std::vector<int>(gate.challenge()))
+        tap(centreOf(*pad->child(index)));
+    stepSeconds(0.6);
+    ASSERT_FALSE(gate.gameObject().activeSelf());
+    stepSeconds(30.0);
+    EXPECT_FALSE(armed());
+    EXPECT_FALSE(shown());
+
+    tapObject(settings_names::kClose);
+    EXPECT_TRUE(armed());
+    expectRingDelay(secondsUntilRing());
+    expectRingingACaller();
+}
+
+// A call already on its way when a grown-up screen opens without disarming it keeps quiet.
+TEST_F(IncomingCallTest, ACallDueWhileTheGateIsOpenDoesNotRing) {
+    boot();
+    waitUntilArmed();
+    auto& gate = dynamic_cast<ParentAuth&>(*central().parentAuth.get());
+    CentralControl::Instance->parentAuth->readyAuth(central(), true);
+    stepSeconds(IncomingCall::kMaxDelay + 1.0);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(armed());
+    tap(centreOf(*gate.popUp->find(gate_names::kClose)));
+    EXPECT_TRUE(armed());
+    expectRingDelay(secondsUntilRing());
 }
 
 }  // namespace
