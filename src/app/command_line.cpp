@@ -18,6 +18,9 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                           DIR/Pictures) instead of the user's data and Pictures folders
   --headless              no window or sound device (dummy drivers, software renderer)
   --fixed-step            the clock advances exactly 1/60 s per frame
+  --real-time             a script, tour or monkey runs on the wall clock, its frames paced
+                          at 60 a second as in a window (also with --headless), so a script
+                          can time what a child would see
   --no-render             draw only the frames a script's shot or dump (or a screen capture)
                           reads; everything else runs as before, much faster
   --seed N                seed of the random generator, 0 to 18446744073709551615
@@ -30,6 +33,8 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                             expect-count NAME OP N | expect-file GLOB
                             expect-pixel GLOB X Y R G B TOL | close-window
                             expect-onscreen OBJECT | expect-quit SECONDS | key NAME | quit
+                            wait-until SECONDS OBJECT FIELD OP VALUE | mark NAME
+                            expect-duration NAME MIN MAX
                           X and Y are canvas units (1920 x 1080, origin at the bottom left);
                           exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
                           6 an expect that does not hold, 7 the app quit before the end
@@ -98,6 +103,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 o.headless = true;
             } else if (a == "--fixed-step") {
                 o.fixedStep = true;
+            } else if (a == "--real-time") {
+                o.realTime = true;
             } else if (a == "--no-render") {
                 o.noRender = true;
             } else if (a == "--seed") {
@@ -140,6 +147,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, usageError(e.what())};
         }
     }
+    if (o.realTime && o.fixedStep)
+        return {std::nullopt, usageError("--real-time and --fixed-step cannot both hold")};
     ParsedCommandLine parsed;
     parsed.options = std::move(o);
     return parsed;

@@ -17,6 +17,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     bool headless = false;
     bool fixedStep = false;
+    // Scripts, tours and monkeys on the wall clock, frames paced as in a window.
+    bool realTime = false;
     bool noRender = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> script;
@@ -36,7 +38,7 @@ struct CommandLine {
     // Scripts, tours and monkeys never hand anything to the desktop (links, photos), even
     // with a window: they run on the headless services.
     bool automated() const { return headless || script || tour || monkey; }
-    bool fixedClock() const { return fixedStep || script || monkey || tour; }
+    bool fixedClock() const { return !realTime && (fixedStep || script || monkey || tour); }
 };
 
 extern const char* const kHelp;

@@ -79,6 +79,7 @@ bw::SdlPlatform::Options platformOptions(const bw::CommandLine& opt, bool sizeGi
     bw::SdlPlatform::Options o;
     o.headless = opt.headless;
     o.noRender = opt.noRender;
+    o.paced = opt.realTime;
     o.width = opt.width;
     o.height = opt.height;
     const bool childLock = opt.kiosk || settings.getInt(bw::ChildLockControl::kSettingKey, 0) == 1;

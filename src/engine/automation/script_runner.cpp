@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,9 @@ constexpr int kScriptPointer = 0;
 // Beyond any canvas point, count or time a script can mean; larger numbers would overflow the
 // frame and pixel counts made of them.
 constexpr double kLargestNumber = 1e7;
+// How far the game clock and the wall clock may part in a timed stretch of a real-time run: the
+// script reads the wall a little after each frame's own reading, by up to a slow frame.
+constexpr double kLongestStall = 0.1;
 
 // What follows a verb: n a number, w a word, r the rest of the line (not empty).
 struct Syntax {
@@ -49,6 +53,9 @@ constexpr Syntax kSyntax[] = {
     {"expect-quit", "n", "expect-quit SECONDS"},
     {"key", "r", "key NAME"},
     {"expect-onscreen", "r", "expect-onscreen OBJECT"},
+    {"wait-until", "nwwwr", "wait-until SECONDS OBJECT FIELD OP VALUE"},
+    {"mark", "w", "mark NAME"},
+    {"expect-duration", "wnn", "expect-duration NAME MIN MAX"},
 };
 
 std::string trimmed(std::string s) {
@@ -88,6 +95,12 @@ std::optional<std::string> readArgs(std::istringstream& words, const Syntax& syn
     return std::nullopt;
 }
 
+std::string formatSeconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", s);
+    return text;
+}
+
 bool isWhole(float v) {
     return v >= 0.0f && v == static_cast<float>(static_cast<long>(v));
 }
@@ -95,26 +108,28 @@ bool isWhole(float v) {
 // Checks what the words mean, once they are read.
 std::optional<std::string> validate(ScriptRunner::Command& c) {
     const std::string& v = c.verb;
-    if (v == "wait" || v == "drag" || v == "drag-object" || v == "hold") {
+    if (v == "wait" || v == "drag" || v == "drag-object" || v == "hold" || v == "wait-until") {
         if (c.numbers.back() < 0.0f) return v + ": SECONDS must not be negative";
     }
-    if (v == "expect" || v == "expect-count") {
-        auto op = parseCompareOp(c.words[v == "expect" ? 2 : 1]);
+    if (v == "expect-duration" && c.numbers[1] < c.numbers[0])
+        return "expect-duration: MAX is below MIN";
+    if (v == "expect" || v == "expect-count" || v == "wait-until") {
+        auto op = parseCompareOp(c.words[v == "expect-count" ? 1 : 2]);
         if (!op) return v + ": the operator must be one of = != < > <= >=";
         c.op = *op;
     }
-    if (v == "expect") {
+    if (v == "expect" || v == "wait-until") {
         const std::string& field = c.words[1];
         if (!isExpectField(field))
-            return "expect: unknown field " + field +
+            return v + ": unknown field " + field +
                    " (active, tag, picture, text, on, playing, state, clip, x, y, w, h, cx, "
                    "cy, sprite, name, path)";
         if (c.text == "\"\"") c.text.clear();  // the empty text
         bool number = parseNumber(c.text).has_value();
         if (isOrdering(c.op) && !isNumberField(field))
-            return "expect: " + std::string(toString(c.op)) + " compares numbers; " + field +
+            return v + ": " + std::string(toString(c.op)) + " compares numbers; " + field +
                    " is not one";
-        if (isNumberField(field) && !number) return "expect: " + field + " needs a number";
+        if (isNumberField(field) && !number) return v + ": " + field + " needs a number";
     }
     if (v == "expect-count" && !isWhole(c.numbers[0]))
         return "expect-count: N must be a whole number";
@@ -187,11 +202,21 @@ bool ScriptRunner::quitExpected() const {
 }
 
 bool ScriptRunner::busy() const {
-    return waitUntil_ >= 0.0 || holdUntil_ >= 0.0 || releasePending_ || dragFrames_ > 0;
+    return waitUntil_ >= 0.0 || holdUntil_ >= 0.0 || releasePending_ || dragFrames_ > 0 ||
+           awaited_.has_value();
+}
+
+ScriptRunner::Moment ScriptRunner::moment(const Engine& engine) const {
+    return {engine.clock().time(),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count()};
 }
 
 void ScriptRunner::tick(Engine& engine) {
     if (finished_) return;
+    if (!started_) {
+        started_ = true;
+        wallStart_ = std::chrono::steady_clock::now();
+    }
     EventSystem* events = engine.subsystem<EventSystem>();
     if (!events) return fail(2, "no input system");
     auto toScreen = [&](Vec2 canvas) { return engine.worldToScreen(canvas); };
@@ -218,6 +243,19 @@ void ScriptRunner::tick(Engine& engine) {
             dragFrames_ = 0;
         }
         return;
+    }
+    if (awaited_) {
+        const Command& c = commands_[*awaited_];
+        if (!checkObject(dumpScene(engine), c.words[0], c.words[1], c.op, c.text)) {
+            awaited_.reset();
+        } else if (now + 1e-6 < awaitUntil_) {
+            return;
+        } else {
+            awaited_.reset();
+            return check(c,
+                         "still not so after " + formatSeconds(c.numbers[0]) + " s: " +
+                             *checkObject(dumpScene(engine), c.words[0], c.words[1], c.op, c.text));
+        }
     }
     if (waitUntil_ >= 0.0) {
         if (now + 1e-6 < waitUntil_) return;
@@ -258,6 +296,12 @@ void ScriptRunner::begin(Engine& engine, const Command& c) {
             return fail(2, "line " + std::to_string(c.line) + ": no key " + c.text);
     } else if (c.verb == "wait") {
         waitUntil_ = engine.clock().time() + c.numbers[0];
+    } else if (c.verb == "wait-until") {
+        // Checked from the next frame on, so what the last command did has been drawn.
+        awaited_ = next_ - 1;
+        awaitUntil_ = engine.clock().time() + c.numbers[0];
+    } else if (c.verb == "mark") {
+        marks_[c.words[0]] = moment(engine);
     } else if (c.verb == "expect-quit") {
         waitUntil_ = engine.clock().time() + c.numbers[0];
         quitLine_ = c.line;
@@ -322,7 +366,10 @@ void ScriptRunner::writeFile(Engine& engine, const Command& c) {
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(file);
-        out << dumpScene(engine).dump(2) << '\n';
+        nlohmann::json dump = dumpScene(engine);
+        const Moment at = moment(engine);
+        dump["time"] = {{"game", at.game}, {"wall", at.wall}};
+        out << dump.dump(2) << '\n';
         written = static_cast<bool>(out.flush());
     }
     if (!written) return fail(5, "line " + std::to_string(c.line) + ": could not write " + c.text);
@@ -346,10 +393,32 @@ void ScriptRunner::runCheck(Engine& engine, const Command& c) {
         const Vec2 lo = engine.screenToWorld({0.0f, size.y});
         const Vec2 hi = engine.screenToWorld({size.x, 0.0f});
         check(c, checkOnScreen(dumpScene(engine), c.text, {lo.x, lo.y}, {hi.x, hi.y}));
+    } else if (c.verb == "expect-duration") {
+        expectDuration(engine, c);
     } else if (c.verb == "expect-pixel") {
         auto n = [&](std::size_t i) { return static_cast<int>(c.numbers[i]); };
         check(c, checkPixel(engine, c.words[0], {n(0), n(1), n(2), n(3), n(4), n(5)}));
     }
+}
+
+void ScriptRunner::expectDuration(Engine& engine, const Command& c) {
+    auto mark = marks_.find(c.words[0]);
+    if (mark == marks_.end())
+        return check(c, "expect-duration: no mark " + c.words[0] + " before this line");
+    const Moment now = moment(engine);
+    const double game = now.game - mark->second.game;
+    const double wall = now.wall - mark->second.wall;
+    logInfo("script: " + c.words[0] + " took " + formatSeconds(wall) + " s on the wall clock, " +
+            formatSeconds(game) + " s of game time");
+    // The game clock tells when the frames the script saw were made; in real time it is the
+    // wall clock read at each frame's start, unless a stall was cut short, which would hide
+    // a slow app.
+    if (!engine.clock().fixedStep() && std::abs(wall - game) > kLongestStall)
+        return check(c, c.words[0] + ": the game clock fell " + formatSeconds(wall - game) +
+                            " s behind the wall clock (a stalled frame)");
+    if (game < c.numbers[0] || game > c.numbers[1])
+        check(c, c.words[0] + " took " + formatSeconds(game) + " s, not " +
+                     formatSeconds(c.numbers[0]) + " to " + formatSeconds(c.numbers[1]) + " s");
 }
 
 }  // namespace bw

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +64,13 @@ class ScriptRunner {
     bool busy() const;
     void startDrag(Engine& engine, Vec2 from, Vec2 to, float seconds);
     void check(const Command& c, const std::optional<std::string>& failure);
+    void expectDuration(Engine& engine, const Command& c);
+    // A moment of the run: game seconds, and wall seconds since the script began.
+    struct Moment {
+        double game = 0.0;
+        double wall = 0.0;
+    };
+    Moment moment(const Engine& engine) const;
     void fail(int code, const std::string& why);
 
     std::vector<Command> commands_;
@@ -81,6 +90,11 @@ class ScriptRunner {
     Vec2 dragFrom_, dragTo_;
     bool releasePending_ = false;
     Vec2 releaseAt_;
+    std::optional<std::size_t> awaited_;  // the command of a running wait-until
+    double awaitUntil_ = 0.0;
+    std::map<std::string, Moment> marks_;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point wallStart_;
 };
 
 }  // namespace bw

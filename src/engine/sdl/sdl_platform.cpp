@@ -67,7 +67,8 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
     video.place = options.place;
     video.fullscreen = options.fullscreen;
     video.headless = options.headless;
-    video.maxFps = options.headless || options.noRender ? 0 : 60;  // automation runs flat out
+    // Automation runs flat out, unless it is to see time as a child does.
+    video.maxFps = (options.headless || options.noRender) && !options.paced ? 0 : 60;
     video.drawEveryFrame = !options.noRender;
     impl_->video = &engine.addSubsystem(std::make_unique<SdlVideo>(engine, video));
     // Input before audio and physics: pointers are handled first in every frame.

@@ -29,6 +29,8 @@ class SdlPlatform {
         // Draw only the frames something reads (a screenshot, a dump, a screen capture);
         // everything else runs as before.
         bool noRender = false;
+        // Frames held back to 60 a second as in a window, even headless or without drawing.
+        bool paced = false;
     };
 
     SdlPlatform(Engine& engine, Options options);

@@ -331,8 +331,8 @@ bool SdlVideo::fillFrameTarget() {
 }
 
 void SdlVideo::render(Engine& engine) {
-    if (!renderer_ || !options_.drawEveryFrame) return;
-    drawScenes(engine);
+    if (!renderer_) return;
+    if (options_.drawEveryFrame) drawScenes(engine);
     pace();
 }
 
@@ -407,7 +407,7 @@ void SdlVideo::show(bool inParts) {
 }
 
 void SdlVideo::pace() {
-    if (options_.maxFps <= 0 || options_.headless) return;
+    if (options_.maxFps <= 0) return;
     if (engine_->loadingScene()) {
         // A loading screen moves on with every frame (the splash on the way to the home
         // screen): holding frames back would only keep the next screen waiting.
