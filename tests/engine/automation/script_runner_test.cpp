@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "engine/automation/automation_scene.h"
 #include "engine/automation/pointer_targets.h"
 #include "engine/core/canvas.h"
@@ -70,6 +72,11 @@ TEST(ScriptParse, RefusesBadLinesNamingTheLine) {
         {"expect-quit soon\n", "line 1: expect-quit takes expect-quit SECONDS (soon is not"},
         {"key\n", "line 1: key takes key NAME"},
         {"expect-onscreen\n", "line 1: expect-onscreen takes expect-onscreen OBJECT"},
+        {"wait-until -1 A active = true\n", "line 1: wait-until: SECONDS must not be negative"},
+        {"wait-until 1 A colour = red\n", "line 1: wait-until: unknown field colour"},
+        {"wait-until 1 A active =\n", "line 1: wait-until takes wait-until SECONDS OBJECT"},
+        {"mark\n", "line 1: mark takes mark NAME"},
+        {"expect-duration a 2 1\n", "line 1: expect-duration: MAX is below MIN"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -86,7 +93,8 @@ TEST(ScriptParse, TakesEveryVerb) {
         "expect Title text = \"\"\nexpect A cx <= 3.5\nexpect A on != true\n"
         "expect-count Note >= 2\nexpect-file shots/a?*.png\n"
         "expect-pixel shots/*.png 1 2 255 0 0 8\nclose-window\nkey Alt+F4\n"
-        "expect-onscreen Canvas/Panel\nexpect-quit 1\n  # indented comment\nquit\n";
+        "expect-onscreen Canvas/Panel\nexpect-quit 1\n  # indented comment\n"
+        "wait-until 2 A cx >= 3\nmark a\nexpect-duration a 0.5 1\nquit\n";
     std::string error;
     EXPECT_TRUE(ScriptRunner::parse(script, &error)) << error;
 }
@@ -252,6 +260,48 @@ TEST_F(ScriptTest, ExpectQuitHoldsOnlyWhenTheAppQuitsInTime) {
     EXPECT_TRUE(runner->quitExpected());
     EXPECT_FALSE(runner->finished());
     EXPECT_EQ(runner->unfinishedLine(), 2);
+}
+
+// Shows its object's first child half a second after it starts.
+class ShowsLater : public ComponentOf<ShowsLater> {
+  public:
+    void awake() override { registerOp("show", &ShowsLater::show); }
+    void start() override { invoke("show", 0.5f); }
+    void show() { gameObject().child(0)->setActive(true); }
+};
+
+TEST_F(ScriptTest, WaitUntilAndExpectDurationTimeWhatHappens) {
+    openScene("Later", [](Scene& s) {
+        GameObject& holder = s.createObject("Holder");
+        holder.addChild("Late").setActive(false);
+        holder.addComponent<ShowsLater>();
+    });
+    EXPECT_EQ(run("mark start\nwait-until 2 Late active = true\n"
+                  "expect-duration start 0.49 0.52\n"),
+              0);
+    EXPECT_TRUE(logs().contains("start took"));
+
+    openScene("Later2", [](Scene& s) {
+        GameObject& holder = s.createObject("Holder");
+        holder.addChild("Late").setActive(false);
+        holder.addComponent<ShowsLater>();
+    });
+    EXPECT_EQ(run("mark start\nwait-until 0.3 Late active = true\n"), 6);
+    EXPECT_NE(lastError().find("line 2: still not so after 0.300 s"), std::string::npos)
+        << lastError();
+    EXPECT_EQ(run("mark a\nwait 0.25\nexpect-duration a 0.3 1\n"), 6);
+    EXPECT_NE(lastError().find("a took 0.250 s, not 0.300 to 1.000 s"), std::string::npos)
+        << lastError();
+    EXPECT_EQ(run("expect-duration b 0 1\n"), 6);
+    EXPECT_NE(lastError().find("no mark b"), std::string::npos) << lastError();
+    // A dump tells when it was written, on both clocks.
+    const double before = engine().clock().time();
+    const auto file = dataDir() / "timed.json";
+    EXPECT_EQ(run("wait 0.5\ndump " + file.string() + "\n"), 0);
+    std::ifstream in(file);
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    EXPECT_NEAR(dump["time"]["game"].get<double>() - before, 0.5, 1e-6);
+    EXPECT_GE(dump["time"]["wall"].get<double>(), 0.0);
 }
 
 // Follows the pointer while it is dragged, as a note or a toy does.
