@@ -128,6 +128,7 @@ TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
         {"--script", "--tour", "shots"},
         {"--lang", "--kiosk"},
         {"--start-scene", "-h"},
+        {"--real-time", "--fixed-step"},
     };
     for (const auto& args : bad) {
         ::testing::internal::CaptureStderr();
@@ -162,6 +163,13 @@ TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
     EXPECT_EQ(device.options->camera.device, "/dev/video4");
     ParsedCommandLine test = parseCommandLine({"--camera", "test"});
     EXPECT_EQ(servicesFor(*test.options, data.path()).cameras->devices(), testCamera);
+
+    // A script on the wall clock: still automated, no longer on the fixed step.
+    ParsedCommandLine wall = parseCommandLine({"--real-time", "--headless", "--script", "a.txt"});
+    ASSERT_TRUE(wall.options);
+    EXPECT_TRUE(wall.options->automated());
+    EXPECT_FALSE(wall.options->fixedClock());
+    EXPECT_TRUE(parseCommandLine({"--script", "a.txt"}).options->fixedClock());
 
     ParsedCommandLine kiosk = parseCommandLine({"--kiosk"});
     ASSERT_TRUE(kiosk.options);

@@ -65,6 +65,7 @@ TEST_F(SceneDumpTest, GivesWorldBoundsAndOnlyTheFieldsAnObjectHas) {
     EXPECT_EQ(dumpField(*findInDump(dump, "Switch"), "text"), "none");
 }
 
+// With the moment it was written added, on both clocks.
 TEST_F(SceneDumpTest, ScriptWritesTheSameDump) {
     buildFieldScene();
     const auto file = dataDir() / "dumps" / "fields.json";
@@ -76,7 +77,11 @@ TEST_F(SceneDumpTest, ScriptWritesTheSameDump) {
     EXPECT_EQ(runner->exitCode(), 0);
     std::ifstream in(file);
     ASSERT_TRUE(in) << file;
-    EXPECT_EQ(json::parse(in), dumpScene(engine()));
+    json written = json::parse(in);
+    EXPECT_EQ(written["time"]["game"].get<double>(), engine().clock().time());
+    EXPECT_GE(written["time"]["wall"].get<double>(), 0.0);
+    written.erase("time");
+    EXPECT_EQ(written, dumpScene(engine()));
 }
 
 TEST(AssetPath, RelativeInsideTheAssetsFolderElseAsItStands) {

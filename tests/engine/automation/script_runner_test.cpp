@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include "engine/automation/automation_scene.h"
 #include "engine/automation/pointer_targets.h"
 #include "engine/core/canvas.h"
@@ -294,14 +292,6 @@ TEST_F(ScriptTest, WaitUntilAndExpectDurationTimeWhatHappens) {
         << lastError();
     EXPECT_EQ(run("expect-duration b 0 1\n"), 6);
     EXPECT_NE(lastError().find("no mark b"), std::string::npos) << lastError();
-    // A dump tells when it was written, on both clocks.
-    const double before = engine().clock().time();
-    const auto file = dataDir() / "timed.json";
-    EXPECT_EQ(run("wait 0.5\ndump " + file.string() + "\n"), 0);
-    std::ifstream in(file);
-    const nlohmann::json dump = nlohmann::json::parse(in);
-    EXPECT_NEAR(dump["time"]["game"].get<double>() - before, 0.5, 1e-6);
-    EXPECT_GE(dump["time"]["wall"].get<double>(), 0.0);
 }
 
 // Follows the pointer while it is dragged, as a note or a toy does.
