@@ -33,7 +33,7 @@ seed translation assets/text/*/Translations/*.json assets/*.json
 seed catalogue assets/catalogue.json
 seed game_content assets/games.json
 seed pen_colours assets/drawing_colors.json
-seed script tests/scripts/*.txt
+seed script tests/scripts/*.txt tests/scripts/real_time/*.txt
 seed picture_size $(find assets tests -name '*.png') $(find assets tests -name '*.svg' | sort | awk 'NR % 10 == 1')
 
 dict_of() {
