@@ -34,7 +34,7 @@ class MusicCollider : public ComponentOf<MusicCollider>, public TriggerHandler {
     }
 
     Vec3 endPos;               // the target on the current stave, in its cursor holder
-    float animationCount = 0;  // how far the next step may go
+    float animationCount = 0;  // how far the step under way may go
     float speed = 200.0f;      // holder units a second
     int count = 0;             // the stave being crossed
     std::vector<float> frameWidth;
