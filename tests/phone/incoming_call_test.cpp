@@ -209,7 +209,7 @@ TEST_F(IncomingCallTest, NoCallRingsOverAGrownUpScreenOpenedRightAfterArrivingHo
     boot();
     ASSERT_FALSE(armed());
     tapObject("openSettingPanel");
-    auto& gate = dynamic_cast<ParentAuth&>(*central().parentAuth.get());
+    auto& gate = dynamic_cast<ParentAuth&>(*central().ParentAuth());
     ASSERT_TRUE(gate.locked());
     stepSeconds(30.0);  // the icon pulse ends meanwhile, and would arm the call
     EXPECT_FALSE(armed());
@@ -234,8 +234,8 @@ TEST_F(IncomingCallTest, NoCallRingsOverAGrownUpScreenOpenedRightAfterArrivingHo
 TEST_F(IncomingCallTest, ACallDueWhileTheGateIsOpenDoesNotRing) {
     boot();
     waitUntilArmed();
-    auto& gate = dynamic_cast<ParentAuth&>(*central().parentAuth.get());
-    CentralControl::Instance->parentAuth->readyAuth(central(), true);
+    auto& gate = dynamic_cast<ParentAuth&>(*central().ParentAuth());
+    central().ParentAuth()->readyAuth(central(), true);
     stepSeconds(IncomingCall::kMaxDelay + 1.0);
     EXPECT_FALSE(shown());
     EXPECT_FALSE(armed());
