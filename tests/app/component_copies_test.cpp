@@ -72,7 +72,8 @@ using AllComponents = TypeList<
     Dropdown, Image, Text, InputField, StackLayout, AspectRatioFitter, RectMask, ScrollRect, Toggle,
     // phone chrome and shell
     ButtonUtils, PressPulseTrigger, Time, PageSwipeControl, TopPanelControl, CentralBGMControl,
-    CentralControl, ClickSound, ComingSoonControl, MainControl, SplashScreenLoading, ui::AspectFit,
+    CentralControl, GrownUpScreen, ClickSound, ComingSoonControl, MainControl, SplashScreenLoading,
+    ui::AspectFit,
     // activities and the grown-up area
     CameraControl, Drawable, DrawingSettings, GameMainControl, ChildLockControl, ChildLockSwitch,
     LinkNote, ParentAuth, GateDimmerTaps, RatingControl, RatingHomeTrigger, SettingsControl,
