@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "camera/activity.h"
 #include "camera/camera_control.h"
 #include "camera/camera_scene.h"
 #include "engine/core/asset_catalogue.h"
@@ -16,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/fakes/fake_permissions.h"
 #include "engine/fakes/fake_services.h"
+#include "shell/app.h"
 #include "shell/scenes.h"
 
 namespace {
@@ -72,7 +74,7 @@ void BM_CameraFrameWithLivePreview(benchmark::State& state) {
         bw::Engine engine(std::move(services));
         engine.clock().setFixedStep(bw::Clock::kFixedStep);
         engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
-        bw::registerCamera(engine);
+        bw::registerActivityScene(engine, bw::cameraActivity());
         engine.loadSceneNow(bw::scenes::kCamera);
         engine.stepFrames(150);  // past the start sequence: the preview runs
         auto* control = engine.find("CameraScreen")->getComponent<bw::CameraControl>();

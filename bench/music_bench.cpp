@@ -14,8 +14,10 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_picture_decoder.h"
 #include "engine/ui/input.h"
+#include "music/activity.h"
 #include "music/music_control.h"
 #include "music/music_scene.h"
+#include "shell/app.h"
 #include "shell/scenes.h"
 
 namespace {
@@ -48,7 +50,7 @@ void BM_MusicFrameFullStavesPlaying(benchmark::State& state) {
     engine.addSubsystem(std::make_unique<bw::EventSystem>(engine));
     engine.addSubsystem(std::make_unique<bw::AudioSystem>(engine, bw::makeSdlAudioBackend()));
     engine.addSubsystem(std::make_unique<bw::Physics2D>(engine));
-    bw::registerMusicScene(engine);
+    bw::registerActivityScene(engine, bw::musicActivity());
     engine.loadSceneNow(bw::scenes::kMusic);
     engine.step();
 

@@ -29,10 +29,28 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON -DBW_SAN
     -DBW_BENCH=OFF ${ENDURANCE_CMAKE_FLAGS:-} >/dev/null || exit 1
 cmake --build "$build" -j"$jobs" --target bindlewick >/dev/null || exit 1
 
-mapfile -t scenes < <(sed -n 's/^inline constexpr const char\* k[A-Za-z]* = "\(.*\)";$/\1/p' \
-    src/shell/scenes.h)
-if [ ${#scenes[@]} -eq 0 ]; then
-    echo "endurance: no scenes found in src/shell/scenes.h" >&2
+# The scenes in catalogue order: the shell's own (src/shell/scenes.h), then each activity's, in
+# the order of the list in src/app/activities.cpp (each entry's descriptor in its folder's
+# activity.cpp names its scene by a constant of that folder's activity.h).
+scene_constant() {  # FILE CONSTANT: the text of that scene name constant
+    sed -n "s/^inline constexpr const char\* $2 = \"\(.*\)\";$/\1/p" "$1"
+}
+catalogue_scenes() {
+    local fn file constant
+    scene_constant src/shell/scenes.h 'k[A-Za-z]*'
+    for fn in $(sed -n 's/^ *\([A-Za-z]*Activity\)(),.*$/\1/p' src/app/activities.cpp); do
+        file=$(grep -l "^ActivityDescriptor $fn()" src/*/activity.cpp | head -1)
+        [ -n "$file" ] || { echo "endurance: no descriptor $fn" >&2; return 1; }
+        constant=$(awk -v fn="$fn" '$0 ~ "^ActivityDescriptor " fn "[(]" { found = 1 }
+            found && match($0, /scenes::k[A-Za-z]*/) {
+                print substr($0, RSTART + 8, RLENGTH - 8); exit }' "$file")
+        scene_constant "${file%.cpp}.h" "$constant"
+    done
+}
+mapfile -t scenes < <(catalogue_scenes)
+listed=$(grep -c '^ *[A-Za-z]*Activity(),' src/app/activities.cpp)
+if [ "$listed" -eq 0 ] || [ ${#scenes[@]} -ne $((listed + 2)) ]; then
+    echo "endurance: the scene list could not be read from src/shell/scenes.h and the activities" >&2
     exit 1
 fi
 per_run=$(((events + runs - 1) / runs))

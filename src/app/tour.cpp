@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/sdl/sdl_platform.h"
+#include "games/activity.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
 #include "shell/scenes.h"

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "shell/common_used.h"
+#include "shell/language.h"
 
 namespace bw {
 
@@ -77,7 +78,7 @@ void CameraControl::setShutterLook(std::size_t look) {
 
 Routine CameraControl::CaptureScreen() {
     const std::string fileName =
-        photoFileName(engine().clock().localNow(), CommonUsed::getLanguage(engine()));
+        photoFileName(engine().clock().localNow(), LanguageService::of(engine()).code());
     if (buttonCamera) buttonCamera->setActive(false);
     if (UIPanel) UIPanel->setActive(false);
     co_await endOfFrame();  // this frame is drawn without the controls

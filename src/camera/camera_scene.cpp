@@ -18,7 +18,6 @@
 #include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
-#include "shell/scenes.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -375,10 +374,6 @@ void buildCameraScene(Scene& scene) {
 
     translateBuiltLabels(canvas);
     control.translation = collectLabels(canvas);
-}
-
-void registerCamera(Engine& engine) {
-    engine.registerScene(scenes::kCamera, SceneEntry{buildCameraScene, {}, false});
 }
 
 }  // namespace bw

@@ -14,7 +14,6 @@
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
-#include "shell/scenes.h"
 #include "shell/shell_assets.h"
 #include "shell/ui_builders.h"
 
@@ -238,10 +237,6 @@ void buildDrawingScene(Scene& scene) {
     buildPlayer(screen, engine, canvas, settings)
         .setSiblingIndex(settings.gameObject().siblingIndex());
     settings.saveFlash = &buildSaveFlash(root);
-}
-
-void registerDrawing(Engine& engine) {
-    engine.registerScene(scenes::kDrawing, SceneEntry{buildDrawingScene, {}, false});
 }
 
 }  // namespace bw

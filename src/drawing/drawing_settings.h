@@ -31,6 +31,7 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
                         public PointerExitHandler {
   public:
     static constexpr const char* kLevelName = "Drawing";
+    static constexpr const char* kScreenName = "";  // no activity-start report
     static constexpr const char* kAlbum = "Bindlewick";
     // The widths the panel offers; SetMarkerWidth keeps to their range.
     static constexpr std::array<int, 3> kPanelWidths = {3, 8, 14};
@@ -44,7 +45,7 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
         Sprite selected;
     };
 
-    DrawingSettings() : ActivityControlOf(kLevelName, "") {}
+    DrawingSettings() : ActivityControlOf(kLevelName, kScreenName) {}
 
     std::shared_ptr<AudioClip> bgmAudioClips;
     std::vector<std::shared_ptr<AudioClip>> drawingClips;  // [0] the pen's, [1] the eraser's

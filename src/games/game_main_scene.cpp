@@ -14,7 +14,6 @@
 #include "games/object_panel.h"
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
-#include "shell/scenes.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -120,10 +119,6 @@ void buildGameMainScene(Scene& scene) {
 
     buildHomeButton(screen, control);
     translateBuiltLabels(canvas);
-}
-
-void registerGames(Engine& engine) {
-    engine.registerScene(scenes::kGameMain, SceneEntry{buildGameMainScene, {}, false});
 }
 
 }  // namespace bw

@@ -6,11 +6,12 @@
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
 #include "shell/common_used.h"
+#include "shell/language.h"
 
 namespace bw {
 
 void GameMainControl::startVoiceLoad(const GameKind& kind) {
-    voiceLabel_ = kind.voicePrefix + CommonUsed::getLanguage(engine());
+    voiceLabel_ = kind.voicePrefix + LanguageService::of(engine()).code();
     // Owned by this controller: a set that lands after the games have gone reads as released
     // and its loader never runs.
     pendingVoices_ = engine().assets().loadClips(

@@ -17,7 +17,7 @@ void registerGrownUp(Engine& engine, GrownUpOptions options) {
     });
     addCentralExtension(engine, "grownup.linknote",
                         [](GameObject& centralRoot) { buildLinkNote(centralRoot); });
-    addHomeExtension(engine, "grownup.settings", [](GameObject& canvas, MainControl& home) {
+    addHomeExtension(engine, "grownup.settings", [](GameObject& canvas, HomeScreen& home) {
         buildSettingsPanel(canvas, home);
     });
 }

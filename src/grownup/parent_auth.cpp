@@ -7,6 +7,7 @@
 #include "grownup/grownup_assets.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
+#include "shell/language.h"
 #include "shell/shell_assets.h"
 
 namespace bw {
@@ -264,7 +265,7 @@ void ParentAuth::slideOut() {
 
 std::optional<std::string> ParentAuth::GetTranslate(const std::string& _itemName) {
     std::string error;
-    auto table = loadTranslationTable(engine(), CommonUsed::getLanguage(engine()), &error);
+    auto table = loadTranslationTable(engine(), LanguageService::of(engine()).code(), &error);
     if (!table) {
         logError(error + ": File not found");
         return std::nullopt;
@@ -278,7 +279,7 @@ std::optional<std::string> ParentAuth::GetTranslate(const std::string& _itemName
 }
 
 void ParentAuth::LoadGrownUpSprite() {
-    std::string key = shell_assets::languageAsset(CommonUsed::getLanguage(engine()),
+    std::string key = shell_assets::languageAsset(LanguageService::of(engine()).code(),
                                                   grownup_assets::kGrownUpsTitleSuffix);
     engine().assets().loadPictures(
         key, [this](const AssetLoadHandle& load) { OnInitializeComplete(load); }, this);

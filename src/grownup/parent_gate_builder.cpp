@@ -29,13 +29,12 @@ constexpr float kButtonPitch = 166.0f;
 constexpr float kDigitSize = 92.0f;
 constexpr Vec2 kCloseAt{520.0f, 350.0f};
 
-}  // namespace
+using ClipRef = std::shared_ptr<AudioClip>;
 
-ParentAuth& buildParentGate(GameObject& centralRoot) {
-    Engine& engine = centralRoot.boundEngine();
-    AssetLoader& assets = engine.assets();
+// The gate's object on the central hierarchy: the one the central controller set aside for it,
+// else one made now.
+GameObject& gateObject(GameObject& centralRoot) {
     auto* central = centralRoot.getComponent<CentralControl>();
-
     GameObject* gate = central ? central->parentAuthObject.get() : nullptr;
     if (!gate) gate = centralRoot.find(CentralControl::kParentAuthName);
     if (!gate) {
@@ -43,28 +42,30 @@ ParentAuth& buildParentGate(GameObject& centralRoot) {
         if (central) central->parentAuthObject = gate;
     }
     ui::fillParent(*gate);
-    auto& auth = gate->addComponent<ParentAuth>();
     if (!gate->getComponent<GrownUpScreen>()) gate->addComponent<GrownUpScreen>();
+    return *gate;
+}
 
-    // Child 0: the dimming image; it also keeps taps off the screen below.
-    GameObject& dimmer = ui::makeImage(*gate, gate_names::kDimmer, grownup_assets::kDimOverlay);
+// Child 0: the dimming image; it also keeps taps off the screen below.
+Image& buildDimmer(GameObject& gate) {
+    GameObject& dimmer = ui::makeImage(gate, gate_names::kDimmer, grownup_assets::kDimOverlay);
     ui::fillParent(dimmer);
     auto& dimImage = *dimmer.getComponent<Image>();
     dimImage.color = {0.0f, 0.0f, 0.0f, 0.0f};
-    auth.blurSprite = &dimImage;
     dimmer.addComponent<GateDimmerTaps>();
+    return dimImage;
+}
 
-    // Child 1: the pop-up, parked above the screen.
-    GameObject& popUp = ui::makeImage(*gate, gate_names::kPopUp, grownup_assets::kGatePopup);
+// Child 1: the pop-up, parked above the screen.
+GameObject& buildPopUp(GameObject& gate) {
+    GameObject& popUp = ui::makeImage(gate, gate_names::kPopUp, grownup_assets::kGatePopup);
     popUp.setSizeDelta(kPopUpSize);
     popUp.setAnchoredPosition({0.0f, ParentAuth::kParkedY});
-    auth.popUp = &popUp;
+    return popUp;
+}
 
-    GameObject& instruction =
-        ui::makeLabel(popUp, gate_names::kInstruction, kInstructionSize, kInstructionFontSize);
-    instruction.setAnchoredPosition(kInstructionAt);
-
-    // The pop-up's child 1: the heading, English until the current language's has loaded.
+// The pop-up's child 1: the heading, English until the current language's has loaded.
+Image& buildHeading(GameObject& popUp, AssetLoader& assets) {
     GameObject& heading = popUp.addChild(gate_names::kHeading);
     heading.makeRect();
     auto& headingImage = heading.addComponent<Image>();
@@ -76,7 +77,11 @@ ParentAuth& buildParentGate(GameObject& centralRoot) {
     else
         heading.setSizeDelta({900.0f, 160.0f});
     heading.setAnchoredPosition(kHeadingAt);
+    return headingImage;
+}
 
+// The number words to tap.
+Text& buildChallenge(GameObject& popUp) {
     GameObject& challenge = popUp.addChild(gate_names::kChallenge);
     challenge.makeRect();
     challenge.setSizeDelta(kChallengeSize);
@@ -85,18 +90,19 @@ ParentAuth& buildParentGate(GameObject& centralRoot) {
     challengeText.fontSize = kChallengeFontSize;
     challengeText.color = kChallengeColor;
     challengeText.outlineColor = ui::kInk;
-    auth.parentalCheck = &challengeText;
+    return challengeText;
+}
 
+// The pad of nine, in rows from the top as on a phone's keypad: 1 2 3, 4 5 6, 7 8 9.
+GameObject& buildNumberPad(GameObject& popUp, ParentAuth& auth, AssetLoader& assets,
+                           const ClipRef& click) {
     auth.buttonSprites = {assets.picture(grownup_assets::kGateButton),
                           assets.picture(grownup_assets::kGateButtonSelected)};
     GameObject& pad =
         ui::makePanel(popUp, gate_names::kNumberPad,
                       {kButtonPitch * 2.0f + kButtonSize, kButtonPitch * 2.0f + kButtonSize});
     pad.setAnchoredPosition(kPadAt);
-    auto click = ui::clickClip(engine, grownup_assets::kClick);
     for (int k = 0; k < ParentAuth::kNumberCount; ++k) {
-        // Rows from the top, as on a phone's keypad: 1 2 3, 4 5 6, 7 8 9.
-        Ref<ParentAuth> self(&auth);
         GameObject& button = ui::makeImageButton(pad, std::to_string(k + 1),
                                                  grownup_assets::kGateButton, nullptr, click);
         button.setSizeDelta({kButtonSize, kButtonSize});
@@ -104,33 +110,59 @@ ParentAuth& buildParentGate(GameObject& centralRoot) {
                                     static_cast<float>(1 - k / 3) * kButtonPitch});
         auto* image = button.getComponent<Image>();
         auth.buttonSettings[static_cast<std::size_t>(k)] = image;
-        button.getComponent<Button>()->addListener([self, img = Ref<Image>(image)] {
-            if (self && img) self->numberButton(*img);
-        });
+        button.getComponent<Button>()->addListener(
+            [self = Ref<ParentAuth>(&auth), img = Ref<Image>(image)] {
+                if (self && img) self->numberButton(*img);
+            });
         GameObject& digit = ui::makeImage(button, "Digit",
                                           grownup_assets::kGateDigits[static_cast<std::size_t>(k)]);
         digit.setSizeDelta({kDigitSize, kDigitSize});
         digit.getComponent<Image>()->raycastTarget = false;
     }
+    return pad;
+}
 
-    GameObject& close = ui::makeImageButton(
+// The spoken request for a grown-up and the gate's own sound.
+void buildGateSounds(GameObject& gate, ParentAuth& auth, AssetLoader& assets) {
+    auto& voice = gate.addComponent<AudioSource>();
+    voice.outputGroup = "Sfx";
+    auth.audioSource = &voice;
+    auto& sfx = gate.addComponent<AudioSource>();
+    sfx.outputGroup = "Sfx";
+    sfx.setClip(assets.clip(grownup_assets::kGateSound));
+    auth.sfxAudioSource = &sfx;
+}
+
+}  // namespace
+
+ParentAuth& buildParentGate(GameObject& centralRoot) {
+    Engine& engine = centralRoot.boundEngine();
+    AssetLoader& assets = engine.assets();
+    auto click = ui::clickClip(engine, grownup_assets::kClick);
+    GameObject& gate = gateObject(centralRoot);
+    auto& auth = gate.addComponent<ParentAuth>();
+
+    auth.blurSprite = &buildDimmer(gate);
+    GameObject& popUp = buildPopUp(gate);
+    auth.popUp = &popUp;
+    GameObject& instruction =
+        ui::makeLabel(popUp, gate_names::kInstruction, kInstructionSize, kInstructionFontSize);
+    instruction.setAnchoredPosition(kInstructionAt);
+    buildHeading(popUp, assets);
+    auth.parentalCheck = &buildChallenge(popUp);
+    buildNumberPad(popUp, auth, assets, click);
+    ui::makeImageButton(
         popUp, gate_names::kClose, grownup_assets::kCloseButton,
         [self = Ref<ParentAuth>(&auth)] {
             if (self) self->popOutButton();
         },
-        click);
-    close.setAnchoredPosition(kCloseAt);
+        click)
+        .setAnchoredPosition(kCloseAt);
+    buildGateSounds(gate, auth, assets);
 
-    auto& voice = gate->addComponent<AudioSource>();
-    voice.outputGroup = "Sfx";
-    auth.audioSource = &voice;
-    auto& sfx = gate->addComponent<AudioSource>();
-    sfx.outputGroup = "Sfx";
-    sfx.setClip(assets.clip(grownup_assets::kGateSound));
-    auth.sfxAudioSource = &sfx;
-
-    if (central) central->translation.emplace_back(instruction.getComponent<Text>());
-    gate->setActive(false);
+    if (auto* central = centralRoot.getComponent<CentralControl>())
+        central->translation.emplace_back(instruction.getComponent<Text>());
+    gate.setActive(false);
     return auth;
 }
 

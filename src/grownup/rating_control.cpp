@@ -353,7 +353,7 @@ RatingControl& buildRatingPrompts(GameObject& centralRoot) {
 void registerRating(Engine& engine) {
     addCentralExtension(engine, "grownup.rating",
                         [](GameObject& centralRoot) { buildRatingPrompts(centralRoot); });
-    addHomeExtension(engine, "grownup.rating", [](GameObject& canvas, MainControl&) {
+    addHomeExtension(engine, "grownup.rating", [](GameObject& canvas, HomeScreen&) {
         canvas.addComponent<RatingHomeTrigger>();
     });
 }

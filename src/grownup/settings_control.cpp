@@ -8,14 +8,13 @@
 #include "grownup/link_note.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
-#include "shell/main_control.h"
+#include "shell/language.h"
 
 namespace bw {
 
 namespace {
 
 constexpr const char* kMusicKey = "Music";
-constexpr const char* kLanguageKey = "Language";
 constexpr const char* kSettingScreen = "setting_scene";
 
 MarketplaceEnum marketplace(Engine& engine) {
@@ -33,6 +32,10 @@ void SettingsControl::awake() {
             if (self) self->MusicToggle(on);
         });
     MusicToggle(engine().services().settings->getInt(kMusicKey, 1) == 1);
+    LanguageService::of(engine()).follow(*this, [this] {
+        if (CentralControl* central = CentralControl::Instance(engine()).get())
+            central->updateTranslation(translation);
+    });
 }
 
 void SettingsControl::start() {
@@ -57,21 +60,12 @@ void SettingsControl::UpdateDropdownValue() {
     if (!list) return;
     // The language the screen speaks: --lang's for the run until one is chosen here, else the
     // stored one (any value out of range reads as English, as the language code does).
-    list->setValueWithoutNotify(languageIndexOf(CommonUsed::getLanguage(engine())));
+    list->setValueWithoutNotify(LanguageService::of(engine()).index());
 }
 
 void SettingsControl::updateLanguage(int index) {
-    engine().services().settings->setInt(kLanguageKey, index);
-    CommonUsed::LoadGrownUpClip(engine());
-    CentralControl* central = CentralControl::Instance(engine()).get();
-    if (!central) return;
-    central->updateTranslation(translation);
-    central->UpdateCentralTranslation();
-    // The home screen behind the panel speaks the new language too.
-    std::vector<Ref<Text>> behind;
-    for (const Ref<Text>& label : collectLabels(gameObject().root()))
-        if (!label->gameObject().isChildOf(gameObject())) behind.push_back(label);
-    translateLabels(engine(), behind);
+    // The grown-up clip, this panel, the overlays and the home screen behind follow.
+    LanguageService::of(engine()).choose(index);
 }
 
 void SettingsControl::rateButton() {
@@ -98,17 +92,13 @@ void SettingsControl::socialLink(const std::string& link) {
 
 // ---------------------------------------------------------------- after the gate
 
-void GrownUpHomeActions::onGrownUpPassed(MainControl& home, int currentState) {
+void GrownUpHomeActions::onGrownUpPassed(HomeScreen& home, int currentState) {
     CentralControl* central = CentralControl::Instance(engine()).get();
     switch (currentState) {
-        case 1: {
-            if (home.settingBGM)
-                if (CentralBGMControl* bgm = central ? central->CentralBGM() : nullptr)
-                    bgm->insertClip(home.settingBGM);
+        case 1:
             engine().services().analytics->logScreenView(kSettingScreen, kSettingScreen);
-            if (GameObject* panel = home.settingPanel.get()) panel->setActive(true);
+            home.showSettingPanel();
             break;
-        }
         case 0:
             openGrownUpLink(engine(), otherAppStorePage(marketplace(engine())));
             if (central) central->OpenDialPanel();

@@ -16,8 +16,6 @@
 
 namespace bw {
 
-class MainControl;
-
 // The settings panel of the home screen, for grown-ups: the music switch, the language list,
 // rating, the feedback mail and the outside links.
 class SettingsControl : public ComponentOf<SettingsControl> {
@@ -73,7 +71,7 @@ class SettingsControl : public ComponentOf<SettingsControl> {
 // music and the "setting_scene" screen view), 0 the store page of the maker's other app.
 class GrownUpHomeActions : public ComponentOf<GrownUpHomeActions>, public HomeGrownUpActions {
   public:
-    void onGrownUpPassed(MainControl& home, int currentState) override;
+    void onGrownUpPassed(HomeScreen& home, int currentState) override;
 };
 
 }  // namespace bw

@@ -12,7 +12,8 @@
 #include "grownup/settings_control.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
-#include "shell/main_control.h"
+#include "shell/hooks.h"
+#include "shell/language.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -87,24 +88,12 @@ void switchWords(GameObject& board, const char* offKey, const char* onKey, float
     labels.emplace_back(on.getComponent<Text>());
 }
 
-}  // namespace
+using Labels = std::vector<Ref<Text>>;
+using ClipRef = std::shared_ptr<AudioClip>;
 
-SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
-    Engine& engine = canvas.boundEngine();
-    AssetLoader& assets = engine.assets();
-    auto click = ui::clickClip(engine, grownup_assets::kClick);
-    Ref<MainControl> homeRef(&home);
-
-    // Over the whole home screen; the backdrop keeps taps off the screen behind.
-    GameObject& panel = canvas.addChild(settings_names::kPanel);
-    ui::fillParent(panel);
-    auto& backdrop = panel.addComponent<Image>();
-    backdrop.color = kBackdrop;
-    auto& control = panel.addComponent<SettingsControl>();
-    Ref<SettingsControl> self(&control);
-    std::vector<Ref<Text>> labels;
-
-    // The holder shrinks the board on screens too short for it, and never enlarges it.
+// The panel's board inside a holder that shrinks it on screens too short for it, and never
+// enlarges it.
+GameObject& buildBoard(GameObject& panel) {
     GameObject& holder = ui::makePanel(panel, "SettingsHolder", kHolderSize);
     auto& fit = holder.addComponent<ui::AspectFit>();
     fit.designSize = kHolderSize;
@@ -112,31 +101,39 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     GameObject& board =
         ui::makeImage(holder, settings_names::kBoard, grownup_assets::kSettingsPanel);
     board.setSizeDelta(kBoardSize);
+    return board;
+}
 
+GameObject& buildTitleAndClose(GameObject& board, HomeScreen& home, const ClipRef& click,
+                               Labels& labels) {
     GameObject& title = ui::makeLabel(board, "SettingsTitle", {900.0f, 110.0f}, 64);
     title.setAnchoredPosition(onBoard(kTitleAt));
     labels.emplace_back(title.getComponent<Text>());
-
     GameObject& close = ui::makeImageButton(
         board, settings_names::kClose, grownup_assets::kCloseButton,
-        [homeRef] {
+        [homeRef = InterfaceRef<HomeScreen>(dynamic_cast<Component*>(&home))] {
             if (homeRef) homeRef->closeSettingPanel();
         },
         click);
     close.setAnchoredPosition(onBoard(kCloseAt));
+    return close;
+}
 
-    // Music: Off [switch] On.
+// Music: Off [switch] On. The switch starts as the stored setting, so that the first tap
+// flips it.
+GameObject& buildMusicRow(GameObject& board, SettingsControl& control, Engine& engine,
+                          Labels& labels) {
     rowIcon(board, "MusicIcon", grownup_assets::kMusicIcon, kMusicRowY);
     rowLabel(board, "MusicLabel", kMusicRowY, labels);
     switchWords(board, "MusicOff", "MusicOn", kMusicRowY, labels);
 
+    AssetLoader& assets = engine.assets();
     control.backgroundColor = {assets.picture(grownup_assets::kSwitchOn),
                                assets.picture(grownup_assets::kSwitchOff)};
     GameObject& musicSwitch =
         ui::makeImage(board, settings_names::kToggle, grownup_assets::kSwitchOff);
     musicSwitch.setAnchoredPosition(onBoard({kSwitchX, kMusicRowY}));
     auto& toggle = musicSwitch.addComponent<Toggle>();
-    // The switch starts as the stored setting, so that the first tap flips it.
     toggle.setIsOnWithoutNotify(engine.services().settings->getInt("Music", 1) == 1);
     GameObject& handle =
         ui::makeImage(musicSwitch, settings_names::kHandle, grownup_assets::kSwitchHandle);
@@ -147,22 +144,27 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     control.handleDefaultImage = handle.getComponent<Image>();
     if (auto* audio = engine.subsystem<AudioSystem>())
         control.musicMixer = &audio->mixer().group("Music");
+    return musicSwitch;
+}
 
-    // Language.
+// The list's options name each language in the current one, or in its own words where the
+// table lacks them.
+Dropdown& buildLanguageRow(GameObject& board, SettingsControl& control, Engine& engine,
+                           Labels& labels) {
     rowIcon(board, "LanguageIcon", grownup_assets::kLanguageIcon, kLanguageRowY);
     rowLabel(board, "LanguageLabel", kLanguageRowY, labels);
     GameObject& list =
         ui::makeImage(board, settings_names::kLanguageList, grownup_assets::kDropdown);
     list.setAnchoredPosition(onBoard({kDropdownX, kLanguageRowY}));
     auto& dropdown = list.addComponent<Dropdown>();
-    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(engine), nullptr);
+    auto table = loadTranslationTable(engine, LanguageService::of(engine).code(), nullptr);
     for (auto [key, fallback] : kLanguageOptions) {
         auto it = table ? table->find(key) : TranslationTable::const_iterator{};
         bool found = table && it != table->cend();
         dropdown.options.emplace_back(found ? it->second : std::string(fallback));
     }
-    dropdown.itemSprite = assets.picture(grownup_assets::kDropdownItem);
-    dropdown.listSprite = assets.picture(grownup_assets::kDropdownList);
+    dropdown.itemSprite = engine.assets().picture(grownup_assets::kDropdownItem);
+    dropdown.listSprite = engine.assets().picture(grownup_assets::kDropdownList);
     dropdown.itemHeight = 84.0f;
     GameObject& caption = list.addChild("LanguageCaption");
     ui::fillParent(caption);
@@ -177,52 +179,57 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     GameObject& arrow = ui::makeImage(list, "Arrow", grownup_assets::kDropdownArrow);
     ui::placeAt(arrow, ui::kRight, ui::kCentre, {-44.0f, 0.0f});
     arrow.getComponent<Image>()->raycastTarget = false;
-    dropdown.addValueChangedListener([self](int index) {
+    dropdown.addValueChangedListener([self = Ref<SettingsControl>(&control)](int index) {
         if (self) self->updateLanguage(index);
     });
     control.languageDropdown = &dropdown;
+    return dropdown;
+}
 
-    // Child lock: full screen, and closing or leaving the app asks a grown-up.
+// Child lock: full screen, and closing or leaving the app asks a grown-up.
+void buildChildLockRow(GameObject& board, Labels& labels) {
     rowIcon(board, "ChildLockIcon", grownup_assets::kLockIcon, kChildLockRowY);
     rowLabel(board, "ChildLockLabel", kChildLockRowY, labels);
     switchWords(board, "LockOff", "LockOn", kChildLockRowY, labels);
     buildChildLockSwitch(board, onBoard({kSwitchX, kChildLockRowY}));
+}
 
-    // Rate, mail and the two links, each with its label under it.
+// Rate, mail and the two links, each with its label under it.
+void buildRoundButtons(GameObject& board, SettingsControl& control, const ClipRef& click,
+                       Labels& labels) {
     struct RoundButton {
         const char* name;
         const char* picture;
         const char* labelKey;
-        std::function<void()> onClick;
+        std::function<void(SettingsControl&)> onClick;
     };
     const std::array<RoundButton, 4> buttons = {{
         {settings_names::kRate, grownup_assets::kRateButton, "RateButton",
-         [self] {
-             if (self) self->rateButton();
-         }},
+         [](SettingsControl& c) { c.rateButton(); }},
         {settings_names::kMail, grownup_assets::kMailButton, "MailButton",
-         [self] {
-             if (self) self->sendEmail();
-         }},
+         [](SettingsControl& c) { c.sendEmail(); }},
         {settings_names::kWebsite, grownup_assets::kLinkButton, "LinkButton",
-         [self, link = std::string(kGrownUpConfig.websiteUrl)] {
-             if (self) self->socialLink(link);
-         }},
+         [](SettingsControl& c) { c.socialLink(std::string(kGrownUpConfig.websiteUrl)); }},
         {settings_names::kPrivacy, grownup_assets::kLinkButton, "PrivacyButton",
-         [self, link = std::string(kGrownUpConfig.privacyUrl)] {
-             if (self) self->socialLink(link);
-         }},
+         [](SettingsControl& c) { c.socialLink(std::string(kGrownUpConfig.privacyUrl)); }},
     }};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const RoundButton& b = buttons[i];
-        GameObject& button = ui::makeImageButton(board, b.name, b.picture, b.onClick, click);
+        GameObject& button = ui::makeImageButton(
+            board, b.name, b.picture,
+            [self = Ref<SettingsControl>(&control), onClick = b.onClick] {
+                if (self) onClick(*self);
+            },
+            click);
         button.setAnchoredPosition(onBoard({kButtonX[i], kButtonsY}));
         GameObject& label = ui::makeLabel(button, b.labelKey, kButtonLabelSize, kButtonFontSize);
         ui::placeAt(label, ui::kBottom, ui::kTop, {0.0f, -6.0f});
         labels.emplace_back(label.getComponent<Text>());
     }
+}
 
-    // The version, for the grown-up writing to us, and the way out of a full-screen app.
+// The version, for the grown-up writing to us, and the way out of a full-screen app.
+void buildFooter(GameObject& board, Engine& engine, Labels& labels) {
     GameObject& versionLabel =
         ui::makeLabel(board, "VersionLabel", {300.0f, 50.0f}, kVersionFontSize, kSoftInk);
     versionLabel.setAnchoredPosition(onBoard({260.0f, kBottomY}));
@@ -238,11 +245,33 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     versionText.color = kSoftInk;
     versionText.alignment = TextAlign::Left;
     buildQuitButton(board, onBoard(kQuitAt), labels);
+}
+
+}  // namespace
+
+SettingsControl& buildSettingsPanel(GameObject& canvas, HomeScreen& home) {
+    Engine& engine = canvas.boundEngine();
+    auto click = ui::clickClip(engine, grownup_assets::kClick);
+
+    // Over the whole home screen; the backdrop keeps taps off the screen behind.
+    GameObject& panel = canvas.addChild(settings_names::kPanel);
+    ui::fillParent(panel);
+    auto& backdrop = panel.addComponent<Image>();
+    backdrop.color = kBackdrop;
+    auto& control = panel.addComponent<SettingsControl>();
+    Labels labels;
+
+    GameObject& board = buildBoard(panel);
+    buildTitleAndClose(board, home, click, labels);
+    buildMusicRow(board, control, engine, labels);
+    buildLanguageRow(board, control, engine, labels);
+    buildChildLockRow(board, labels);
+    buildRoundButtons(board, control, click, labels);
+    buildFooter(board, engine, labels);
 
     control.translation = std::move(labels);
-    home.settingPanel = &panel;
     panel.addComponent<GrownUpScreen>();
-    home.settingBGM = assets.clip(grownup_assets::kSettingsMusic);
+    home.setSettingPanel(panel, engine.assets().clip(grownup_assets::kSettingsMusic));
     canvas.addComponent<GrownUpHomeActions>();
     panel.setActive(false);
     return control;

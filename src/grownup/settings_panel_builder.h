@@ -3,7 +3,7 @@
 namespace bw {
 
 class GameObject;
-class MainControl;
+class HomeScreen;
 class SettingsControl;
 
 // Object names of the settings panel, for tests and scripts.
@@ -21,9 +21,9 @@ inline constexpr const char* kPrivacy = "socialLinkPrivacy";
 inline constexpr const char* kVersion = "VersionNumber";
 }  // namespace settings_names
 
-// Builds the settings panel, hidden, over the home screen's canvas and hands it to home as its
-// settingPanel, with the panel's music as its settingBGM. Its close button calls
-// home.closeSettingPanel(). Also puts what the home screen does after the gate on the canvas.
-SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home);
+// Builds the settings panel, hidden, over the home screen's canvas and hands it to home with
+// the panel's music. Its close button calls home.closeSettingPanel(). Also puts what the home
+// screen does after the gate on the canvas.
+SettingsControl& buildSettingsPanel(GameObject& canvas, HomeScreen& home);
 
 }  // namespace bw

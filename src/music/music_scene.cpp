@@ -18,7 +18,6 @@
 #include "music/player_utils.h"
 #include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
-#include "shell/scenes.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -277,10 +276,6 @@ void buildMusicScene(Scene& scene) {
     player.gameObject().setAsLastSibling();  // the carried note above the buttons too
 
     buildStatusBar(canvas, engine);
-}
-
-void registerMusicScene(Engine& engine) {
-    engine.registerScene(scenes::kMusic, SceneEntry{buildMusicScene, {}, false});
 }
 
 }  // namespace bw

@@ -13,7 +13,6 @@
 #include "pet/dog_clips.h"
 #include "pet/pet_control.h"
 #include "shell/activity_control.h"
-#include "shell/scenes.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -292,10 +291,6 @@ void buildPetScene(Scene& scene) {
     buildBowl(screen, engine, control);
     buildThrownToy(screen, control);
     buildHomeButton(screen, control);
-}
-
-void registerPetScene(Engine& engine) {
-    engine.registerScene(scenes::kPet, SceneEntry{buildPetScene, {}, false});
 }
 
 }  // namespace bw

@@ -9,11 +9,6 @@
 
 namespace bw {
 
-namespace {
-constexpr const char* kLevelName = "FriendsContactBook";
-constexpr const char* kScreenName = "FriendsContactBookScreen";
-}  // namespace
-
 FriendsContactControl::FriendsContactControl() : ActivityControlOf(kLevelName, kScreenName) {
     registerOps();
 }

@@ -19,6 +19,8 @@ namespace bw {
 // The two statics carry the choice over to the next scene, which reads them when it opens.
 class FriendsContactControl : public ActivityControlOf<FriendsContactControl> {
   public:
+    static constexpr const char* kLevelName = "FriendsContactBook";
+    static constexpr const char* kScreenName = "FriendsContactBookScreen";
     static constexpr float kSlideDistance = 750.0f;
     static constexpr float kSlideDelay = 0.2f;
 

@@ -7,6 +7,7 @@
 #include "engine/core/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "phone/call_assets.h"
 #include "phone/friends.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
@@ -16,19 +17,10 @@ namespace bw {
 
 namespace {
 
-// Every asset the incoming call loads.
-constexpr const char* kOverlayDim = "pictures/phone/call_overlay_dim.svg";
-constexpr const char* kCallCard = "pictures/phone/call_card.svg";
-constexpr const char* kRingingRings = "pictures/phone/call_ringing.svg";
-constexpr const char* kTalkingBars = "pictures/phone/call_talking.svg";
+// The incoming call's own assets; the rest it shares with the dialer's call.
+using namespace call_assets;
 constexpr const char* kAcceptButton = "pictures/phone/button_accept.svg";
 constexpr const char* kDeclineButton = "pictures/phone/button_decline.svg";
-constexpr const char* kHangUpButton = "pictures/phone/button_hangup.svg";
-constexpr std::array<const char*, 3> kRingTones = {
-    "sounds/phone/ring_classic.ogg",
-    "sounds/phone/ring_marimba.ogg",
-    "sounds/phone/ring_xylophone.ogg",
-};
 
 constexpr const char* kFriendKeyPrefix = "Friend";
 
@@ -193,39 +185,34 @@ void IncomingCall::showViews(bool ringing) {
 
 // ---------------------------------------------------------------- building
 
-IncomingCall& buildIncomingCall(GameObject& centralRoot) {
-    Engine& engine = centralRoot.boundEngine();
-    AssetLoader& assets = engine.assets();
-    auto& call = centralRoot.addComponent<IncomingCall>();
-    auto* central = centralRoot.getComponent<CentralControl>();
-    if (!central) {
-        logError("IncomingCall: no central controller on " + centralRoot.name());
-        return call;
-    }
+namespace {
 
+// The portraits, their chatter and the ringtones, on the central controller.
+void loadCallAssets(CentralControl& central, AssetLoader& assets) {
     for (int i = 0; i < friends::kCount; ++i) {
-        central->profiles.push_back(assets.picture(friends::portrait(i)));
-        central->profileChatterSfx.push_back(assets.clip(friends::chatter(i)));
+        central.profiles.push_back(assets.picture(friends::portrait(i)));
+        central.profileChatterSfx.push_back(assets.clip(friends::chatter(i)));
     }
     for (const char* tone : kRingTones)
-        central->dialRingtone.push_back(assets.clip(tone));
+        central.dialRingtone.push_back(assets.clip(tone));
+}
 
-    GameObject* panel = central->dialPanel.get();
+// The central controller's hidden dial panel, made if it has none. The dim takes every tap, so
+// the scene underneath rests while a call is shown.
+GameObject& buildDialPanel(GameObject& centralRoot, CentralControl& central, AssetLoader& assets) {
+    GameObject* panel = central.dialPanel.get();
     if (!panel) {
         panel = &centralRoot.addChild(CentralControl::kDialPanelName);
         ui::fillParent(*panel);
         panel->setActive(false);
-        central->dialPanel = panel;
+        central.dialPanel = panel;
     }
-    // The dim takes every tap, so the scene underneath rests while a call is shown.
     panel->addComponent<Image>().sprite = assets.picture(kOverlayDim);
+    return *panel;
+}
 
-    // Child 0: the card. Its child 0 holds the picture, 1 is the ringing view, 2 the talking one.
-    GameObject& card = decoration(*panel, incoming_call_names::kCard, kCallCard);
-    auto& fit = card.addComponent<ui::AspectFit>();
-    fit.designSize = card.sizeDelta();
-    fit.margin = kCardMargin;
-
+// The card's child 0: the frame holding the caller's picture.
+Image& buildPortrait(GameObject& card, const CentralControl& central) {
     GameObject& frame = ui::makePanel(card, incoming_call_names::kPortrait, kPortraitSize);
     frame.setAnchoredPosition(kPortraitAt);
     GameObject& picture = frame.addChild(incoming_call_names::kPicture);
@@ -233,11 +220,14 @@ IncomingCall& buildIncomingCall(GameObject& centralRoot) {
     auto& pictureImage = picture.addComponent<Image>();
     pictureImage.raycastTarget = false;
     pictureImage.preserveAspect = true;
-    pictureImage.sprite = central->profiles.front();
+    pictureImage.sprite = central.profiles.front();
+    return pictureImage;
+}
 
+GameObject& buildRingingView(GameObject& card, IncomingCall& call) {
     Ref<IncomingCall> self(&call);
     GameObject& ringing = addView(card, incoming_call_names::kRinging);
-    decoration(ringing, "Rings", kRingingRings).setAnchoredPosition(kPortraitAt);
+    decoration(ringing, "Rings", kRinging).setAnchoredPosition(kPortraitAt);
     ui::makeLabel(ringing, "IncomingCall", kTitleSize, kTitleFontSize)
         .setAnchoredPosition(kTitleAt);
     GameObject& name =
@@ -259,20 +249,48 @@ IncomingCall& buildIncomingCall(GameObject& centralRoot) {
         },
         nullptr, "DeclineButton")
         .setAnchoredPosition({kButtonsApart, kButtonsY});
+    return ringing;
+}
 
+GameObject& buildTalkingView(GameObject& card, IncomingCall& call) {
     GameObject& talking = addView(card, incoming_call_names::kTalking);
-    decoration(talking, "SoundBars", kTalkingBars).setAnchoredPosition(kBarsAt);
+    decoration(talking, "SoundBars", kTalking).setAnchoredPosition(kBarsAt);
     ui::makeLabel(talking, "Talking", kLineSize, kNameFontSize).setAnchoredPosition(kLineAt);
     ui::makeImageButton(
         talking, incoming_call_names::kDecline, kHangUpButton,
-        [self] {
+        [self = Ref<IncomingCall>(&call)] {
             if (self) self->CancelPhoneDial();
         },
         nullptr, "EndCallButton")
         .setAnchoredPosition({0.0f, kButtonsY});
     talking.setActive(false);
+    return talking;
+}
 
-    for (const Ref<Text>& label : collectLabels(*panel))
+}  // namespace
+
+IncomingCall& buildIncomingCall(GameObject& centralRoot) {
+    Engine& engine = centralRoot.boundEngine();
+    AssetLoader& assets = engine.assets();
+    auto& call = centralRoot.addComponent<IncomingCall>();
+    auto* central = centralRoot.getComponent<CentralControl>();
+    if (!central) {
+        logError("IncomingCall: no central controller on " + centralRoot.name());
+        return call;
+    }
+    loadCallAssets(*central, assets);
+    GameObject& panel = buildDialPanel(centralRoot, *central, assets);
+
+    // Child 0: the card. Its child 0 holds the picture, 1 is the ringing view, 2 the talking one.
+    GameObject& card = decoration(panel, incoming_call_names::kCard, kCallCard);
+    auto& fit = card.addComponent<ui::AspectFit>();
+    fit.designSize = card.sizeDelta();
+    fit.margin = kCardMargin;
+    buildPortrait(card, *central);
+    buildRingingView(card, call);
+    buildTalkingView(card, call);
+
+    for (const Ref<Text>& label : collectLabels(panel))
         central->translation.push_back(label);
     return call;
 }

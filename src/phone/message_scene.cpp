@@ -17,7 +17,6 @@
 #include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
-#include "shell/scenes.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -228,10 +227,6 @@ void buildMessageScene(Scene& scene) {
 
     buildStatusBar(canvas, engine);
     translateBuiltLabels(canvas);
-}
-
-void registerMessageScene(Engine& engine) {
-    engine.registerScene(scenes::kMessage, SceneEntry{buildMessageScene, {}, false});
 }
 
 }  // namespace bw

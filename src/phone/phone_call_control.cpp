@@ -9,11 +9,6 @@
 
 namespace bw {
 
-namespace {
-constexpr const char* kLevelName = "PhoneCall";
-constexpr const char* kScreenName = "PhoneCallScreen";
-}  // namespace
-
 PhoneCallControl::PhoneCallControl() : ActivityControlOf(kLevelName, kScreenName) {
     registerOps();
 }

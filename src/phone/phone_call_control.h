@@ -20,6 +20,8 @@ namespace bw {
 // after a random wait and chatters until the child hangs up.
 class PhoneCallControl : public ActivityControlOf<PhoneCallControl> {
   public:
+    static constexpr const char* kLevelName = "PhoneCall";
+    static constexpr const char* kScreenName = "PhoneCallScreen";
     static constexpr int kMaxDialLength = 13;
     static constexpr const char* kKeyCharacters = "0123456789*#";
     static constexpr float kConnectMinSeconds = 1.5f;

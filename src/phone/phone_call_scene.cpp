@@ -6,6 +6,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "phone/call_assets.h"
 #include "phone/friends.h"
 #include "phone/phone_call_control.h"
 #include "phone_chrome/button_utils.h"
@@ -27,17 +28,8 @@ constexpr const char* kKeyNormal = "pictures/phone/keys/key_normal.svg";
 constexpr const char* kKeyPressed = "pictures/phone/keys/key_pressed.svg";
 constexpr const char* kGlyphPrefix = "pictures/phone/keys/glyph_";
 constexpr const char* kCallButton = "pictures/phone/button_dial_call.svg";
-constexpr const char* kOverlayDim = "pictures/phone/call_overlay_dim.svg";
-constexpr const char* kCallCard = "pictures/phone/call_card.svg";
-constexpr const char* kRingingView = "pictures/phone/call_ringing.svg";
-constexpr const char* kTalkingView = "pictures/phone/call_talking.svg";
-constexpr const char* kHangUpButton = "pictures/phone/button_hangup.svg";
+using namespace call_assets;  // the call's card, views and ring tones
 constexpr const char* kCallingSound = "sounds/phone/calling.ogg";
-constexpr std::array<const char*, 3> kRingTones = {
-    "sounds/phone/ring_classic.ogg",
-    "sounds/phone/ring_marimba.ogg",
-    "sounds/phone/ring_xylophone.ogg",
-};
 constexpr const char* kMusic = "music/dialer.ogg";
 constexpr const char* kKeyClick = "sounds/ui/click_wood.ogg";
 
@@ -157,7 +149,7 @@ void buildCallOverlay(GameObject& canvas, PhoneCallControl& control, Engine& eng
     picture.preserveAspect = true;
     control.profileImg = &picture;
 
-    GameObject& ringing = decoration(card, "RingingView", kRingingView);
+    GameObject& ringing = decoration(card, "RingingView", kRinging);
     ringing.setAnchoredPosition(kPortraitPosition);
     GameObject& calling =
         ui::makeLabel(ringing, "Calling", kStatusLabelSize, kStatusFontSize, ui::kInk);
@@ -165,7 +157,7 @@ void buildCallOverlay(GameObject& canvas, PhoneCallControl& control, Engine& eng
 
     GameObject& talking = card.addChild("TalkingView");
     ui::fillParent(talking);
-    decoration(talking, "SoundBars", kTalkingView).setAnchoredPosition(kTalkingBarsPosition);
+    decoration(talking, "SoundBars", kTalking).setAnchoredPosition(kTalkingBarsPosition);
     GameObject& hello =
         ui::makeLabel(talking, "Talking", kStatusLabelSize, kStatusFontSize, ui::kInk);
     hello.setAnchoredPosition(kStatusLabelPosition);

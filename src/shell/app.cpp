@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "shell/coming_soon.h"
-#include "shell/common_used.h"
+#include "shell/language.h"
 #include "shell/main_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"
@@ -20,21 +20,30 @@ SceneEntry splashEntry(std::string sceneToLoad) {
 
 }  // namespace
 
-void registerAppScenes(Engine& engine) {
+void registerAppScenes(Engine& engine, ActivityList activities) {
+    auto list = std::make_shared<const ActivityList>(std::move(activities));
     engine.registerScene(scenes::kSplash, splashEntry(scenes::kMain));
-    engine.registerScene(scenes::kMain, {buildHomeScene, homeScenePictures(), false});
-    for (const auto& activity : scenes::kActivities) {
-        int icon = activity.iconIndex;
-        engine.registerScene(activity.scene,
-                             {[icon](Scene& s) { buildComingSoonScene(s, icon); },
-                              {shell_assets::kActivityIcons[static_cast<std::size_t>(icon)],
-                               shell_assets::kHomeButton},
-                              true});
+    engine.registerScene(scenes::kMain, {[list](Scene& s) { buildHomeScene(s, list); },
+                                         homeScenePictures(*list), false});
+    for (const ActivityDescriptor& activity : *list)
+        registerActivityScene(engine, activity);
+}
+
+void registerActivityScene(Engine& engine, const ActivityDescriptor& activity) {
+    if (activity.build) {
+        engine.registerScene(activity.scene, {activity.build, activity.preloads, false});
+        return;
     }
+    std::vector<std::string> pictures = {shell_assets::kHomeButton};
+    for (const HomeIcon& icon : activity.icons)
+        pictures.emplace_back(icon.picture);
+    engine.registerScene(
+        activity.scene,
+        {[activity](Scene& s) { buildComingSoonScene(s, activity); }, std::move(pictures), true});
 }
 
 void startApp(Engine& engine, const AppOptions& options) {
-    CommonUsed::setLanguageOverride(engine, options.language);
+    LanguageService::of(engine).setOverride(options.language);
     std::string target = options.startScene;
     if (!engine.hasScene(target) || target == scenes::kSplash) {
         logError("No scene named " + target + " to start with; starting at " + scenes::kMain);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/activity.h"
+
 namespace bw {
 
 class Engine;
@@ -14,10 +16,12 @@ struct AppOptions {
     std::optional<std::string> language;
 };
 
-// The whole scene catalogue: the splash, the home screen and every activity scene, each
-// activity a stand-in (marked comingSoon) until its own folder registers the real one over it
-// with engine.registerScene(name, entry).
-void registerAppScenes(Engine& engine);
+// The whole scene catalogue: the splash, the home screen with an icon for every activity, and
+// each activity's scene (a "coming soon" stand-in, marked comingSoon, for one without a
+// builder).
+void registerAppScenes(Engine& engine, ActivityList activities);
+// One activity's scene, over whatever stood under its name.
+void registerActivityScene(Engine& engine, const ActivityDescriptor& activity);
 
 // Opens the splash scene, which starts the central controller and the music and then loads
 // the start scene.

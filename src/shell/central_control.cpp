@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "shell/common_used.h"
+#include "shell/language.h"
 #include "shell/shell_assets.h"
 
 namespace bw {
@@ -74,10 +75,8 @@ void CentralControl::awake() {
     CentralControl* current = Instance(engine()).get();
     if (!current || current->gameObject().destroyPending()) {
         Instance(engine()) = this;
-        SettingsStore& settings = *engine().services().settings;
-        if (!settings.hasKey("Language"))
-            settings.setInt("Language",
-                            languageIndexOf(engine().services().device->systemLanguage()));
+        LanguageService::of(engine()).storeDefault(
+            languageIndexOf(engine().services().device->systemLanguage()));
         if (GameObject* bgm = gameObject().find(kBgmName))
             centralBGM = bgm->getComponent<CentralBGMControl>();
         findHooks();
@@ -107,6 +106,11 @@ void CentralControl::start() {
     if (dialPanel) dialPanel->setActive(false);
     isNewUpdate = settings.getString("AppVersion", "") != engine().services().device->appVersion();
     CommonUsed::LoadGrownUpClip(engine());
+    // The grown-up clip and the overlays' labels speak the language chosen next.
+    LanguageService::of(engine()).follow(*this, [this] {
+        CommonUsed::LoadGrownUpClip(engine());
+        UpdateCentralTranslation();
+    });
 }
 
 void CentralControl::onDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/activity.h"
 #include "shell/activity_control.h"
 
 namespace bw {
@@ -13,8 +14,8 @@ class ComingSoonControl : public ActivityControlOf<ComingSoonControl> {
     ComingSoonControl() : ActivityControlOf<ComingSoonControl>("", "") {}
 };
 
-// The stand-in screen for the activity of that home icon. The learning games show the game
-// of the last tapped icon.
-void buildComingSoonScene(Scene& scene, int iconIndex);
+// The stand-in screen of an activity: its icon and name (of the last tapped icon, for an
+// activity behind several).
+void buildComingSoonScene(Scene& scene, const ActivityDescriptor& activity);
 
 }  // namespace bw

@@ -9,13 +9,12 @@
 #include "engine/core/text_resources.h"
 #include "engine/ui/graphic.h"
 #include "shell/central_control.h"
+#include "shell/language.h"
 #include "shell/shell_assets.h"
 
 namespace bw {
 
 namespace {
-
-constexpr const char* kLanguageKey = "Language";
 
 // 100-nanosecond ticks from 0001-01-01 00:00 to 1970-01-01 00:00.
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
@@ -63,26 +62,16 @@ int languageIndexOf(const std::string& systemLanguage) {
 // ---------------------------------------------------------------- CommonUsed
 
 std::string CommonUsed::getLanguage(Engine& engine) {
-    SettingsStore* store = engine.services().settings.get();
-    const std::optional<std::string>& chosen = override_(engine);
-    if (chosen) {
-        if (!store || !store->hasKey(kLanguageKey)) return *chosen;
-        int stored = store->getInt(kLanguageKey, 0);
-        std::optional<int>& seen = overrideSeenStored_(engine);
-        if (!seen) seen = stored;
-        if (*seen == stored) return *chosen;
-    }
-    return languageCodeOf(store ? store->getInt(kLanguageKey, 0) : 0);
+    return LanguageService::of(engine).code();
 }
 
 void CommonUsed::setLanguageOverride(Engine& engine, std::optional<std::string> code) {
-    override_(engine) = std::move(code);
-    overrideSeenStored_(engine).reset();
+    LanguageService::of(engine).setOverride(std::move(code));
 }
 
 void CommonUsed::LoadGrownUpClip(Engine& engine) {
-    std::string key =
-        shell_assets::languageAsset(getLanguage(engine), shell_assets::kGrownUpClipSuffix);
+    std::string key = shell_assets::languageAsset(LanguageService::of(engine).code(),
+                                                  shell_assets::kGrownUpClipSuffix);
     // Owned by the central controller: a clip landing after it is gone would outlive the
     // audio device.
     engine.assets().loadClip(
@@ -135,7 +124,7 @@ std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::
         return std::nullopt;
     }
     TableCache& cache = engine.state<TableCache>();
-    const std::string language = CommonUsed::getLanguage(engine);
+    const std::string language = LanguageService::of(engine).code();
     if (cache.catalogue.lock() != catalogue || cache.language != language) {
         cache.tables.clear();
         cache.catalogue = catalogue;
@@ -150,7 +139,7 @@ std::optional<TranslationTable> loadTranslationTable(Engine& engine, const std::
 
 void translateLabels(Engine& engine, const std::vector<Ref<Text>>& labels) {
     std::string error;
-    auto table = loadTranslationTable(engine, CommonUsed::getLanguage(engine), &error);
+    auto table = loadTranslationTable(engine, LanguageService::of(engine).code(), &error);
     if (!table) {
         logError(error + ": File not found");
         return;
@@ -178,7 +167,7 @@ void translateBuiltLabels(GameObject& root) {
     if (!engine) return;
     auto labels = collectLabels(root);
     if (labels.empty()) return;
-    if (CommonUsed::getLanguage(*engine) != "en") {
+    if (LanguageService::of(*engine).code() != "en") {
         if (auto english = loadTranslationTable(*engine, "en", nullptr)) {
             for (auto& label : labels) {
                 auto it = english->find(label->gameObject().name());

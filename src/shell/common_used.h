@@ -25,7 +25,7 @@ enum class MarketplaceEnum : int { GOOGLE = 0, AMAZON = 1, UNSUPPORTED = 2 };
 // Google Play one otherwise.
 std::string storePageLink(MarketplaceEnum marketplace, const std::string& appIdentifier);
 
-// Language index of the "Language" setting and its code: 0 "en", 1 "fr", 2 "de", 3 "es";
+// Language index of the language setting and its code: 0 "en", 1 "fr", 2 "de", 3 "es";
 // anything else is "en".
 std::string languageCodeOf(int languageIndex);
 // The index for a system language code: French 1, German 2, Spanish 3, anything else 0.
@@ -39,20 +39,14 @@ class CommonUsed {
     // The current language's spoken request to fetch a grown-up; empty until loaded.
     static inline PerEngine<std::shared_ptr<AudioClip>> audioClip;
 
-    // The current language code, from the "Language" setting unless this run overrides it.
+    // The current language code: the engine's LanguageService.
     static std::string getLanguage(Engine& engine);
     static void LoadGrownUpClip(Engine& engine);
     static void OnInitializeComplete(Engine& engine, const AssetLoadHandle& load);
     static std::shared_ptr<AudioClip> askAdultHelps(Engine& engine) { return audioClip(engine); }
 
-    // A language for this run only ("--lang"); nothing clears it. It stands until the stored
-    // "Language" changes after it was first seen, so choosing a language in the settings
-    // still takes effect.
+    // A language for this run only ("--lang"), held by the engine's LanguageService.
     static void setLanguageOverride(Engine& engine, std::optional<std::string> code);
-
-  private:
-    static inline PerEngine<std::optional<std::string>> override_;
-    static inline PerEngine<std::optional<int>> overrideSeenStored_;
 };
 
 using TranslationTable = std::map<std::string, std::string>;

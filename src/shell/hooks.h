@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/core/audio_clip.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 
@@ -7,8 +10,6 @@
 // knows these interfaces; the components that implement them live in the later layers and are
 // added to the persistent hierarchy or the home scene through the extension registries.
 namespace bw {
-
-class MainControl;
 
 // A screen that asks for a grown-up action and performs it once the gate was passed.
 class IControlParent {
@@ -52,12 +53,24 @@ class TranslationListener {
     virtual void onTranslationUpdated() = 0;
 };
 
+// The home screen as the grown-up area sees it: the settings panel it hosts.
+class HomeScreen {
+  public:
+    virtual ~HomeScreen() = default;
+    // The settings panel, built hidden over the screen, and the music it plays while shown.
+    virtual void setSettingPanel(GameObject& panel, std::shared_ptr<AudioClip> music) = 0;
+    // Shows the panel, its music taking over.
+    virtual void showSettingPanel() = 0;
+    // Hides it: the main music again, the title in the language now chosen.
+    virtual void closeSettingPanel() = 0;
+};
+
 // What the home screen does after the gate: 1 shows the settings panel, 0 opens the other
 // app's store page. Put on the home scene's objects by a home extension.
 class HomeGrownUpActions {
   public:
     virtual ~HomeGrownUpActions() = default;
-    virtual void onGrownUpPassed(MainControl& home, int currentState) = 0;
+    virtual void onGrownUpPassed(HomeScreen& home, int currentState) = 0;
 };
 
 // Told when the home screen's icon pulse has ended (the rating decision runs then). Put on the

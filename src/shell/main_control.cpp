@@ -12,7 +12,7 @@
 #include "phone_chrome/top_panel_control.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
-#include "shell/scenes.h"
+#include "shell/language.h"
 #include "shell/shell_assets.h"
 #include "shell/ui_builders.h"
 
@@ -48,7 +48,7 @@ constexpr float kIconSize = 180.0f;
 constexpr float kIconRaise = 20.0f;  // room for the labels under the bottom row
 constexpr Vec2 kDockCentre{1510.0f, 493.0f};
 constexpr Vec2 kDockSize{250.0f, 700.0f};
-constexpr float kDockIconY[2] = {340.0f, 650.0f};
+constexpr float kDockSpacing = 310.0f;
 constexpr Color kDockColor{1.0f, 1.0f, 1.0f, 0.5f};
 constexpr Vec2 kIconLabelSize{240.0f, 48.0f};
 constexpr int kIconLabelFontSize = 34;
@@ -70,6 +70,12 @@ std::map<std::string, HomeExtension>& extensions(Engine& engine) {
     return engine.state<HomeExtensions>().byName;
 }
 
+// The dock's icons stand evenly about its middle; two stand at 340 and 650.
+float dockIconY(std::size_t k, std::size_t count) {
+    float offset = static_cast<float>(k) - 0.5f * static_cast<float>(count - 1);
+    return kDockCentre.y + 2.0f + offset * kDockSpacing;
+}
+
 // Anchored position of a centre measured from the parent's top left, y down.
 Vec2 fromTopLeft(Vec2 centre) {
     return {centre.x, -centre.y};
@@ -83,21 +89,19 @@ AnimTrack moveTrack(std::string path, Vec2 from, Vec2 to, float t0, float t1) {
     return {std::move(path), AnimProperty::AnchoredPosition, {{t0, Vec3(from)}, {t1, Vec3(to)}}};
 }
 
-GameObject& addIcon(GameObject& parent, int index, MainControl& home,
+GameObject& addIcon(GameObject& parent, const HomeIcon& homeIcon, MainControl& home,
                     const std::shared_ptr<AudioClip>& click) {
-    std::string picture = shell_assets::kActivityIcons[static_cast<std::size_t>(index)];
+    std::string picture = homeIcon.picture;
     std::string name = picture.substr(picture.rfind('/') + 1);
     name = name.substr(0, name.rfind('.'));  // "icon_music"
     GameObject& icon = ui::makeImageButton(
         parent, name, picture,
-        [self = Ref<MainControl>(&home), index] {
+        [self = Ref<MainControl>(&home), index = homeIcon.index] {
             if (self) self->loadSelectedGame(index);
         },
         click);
     icon.setSizeDelta({kIconSize, kIconSize});
-    GameObject& label =
-        ui::makeLabel(icon, shell_assets::kActivityNameKeys[static_cast<std::size_t>(index)],
-                      kIconLabelSize, kIconLabelFontSize);
+    GameObject& label = ui::makeLabel(icon, homeIcon.nameKey, kIconLabelSize, kIconLabelFontSize);
     ui::placeAt(label, ui::kBottom, ui::kTop, {0.0f, -4.0f});
     return icon;
 }
@@ -130,6 +134,14 @@ void MainControl::start() {
         invoke("toolsBtnAnimation", kFirstVisitToolsDelay);
     }
     if (settingPanel) settingPanel->setActive(false);
+    // The settings panel over the screen translates its own labels.
+    LanguageService::of(engine()).follow(*this, [this] {
+        std::vector<Ref<Text>> labels;
+        for (const Ref<Text>& label : collectLabels(gameObject()))
+            if (!settingPanel || !label->gameObject().isChildOf(*settingPanel))
+                labels.push_back(label);
+        translateLabels(engine(), labels);
+    });
     CentralControl* central = CentralControl::Instance(engine()).get();
     if (central && central->GetisNewUpdate()) central->CallInAppReview();
 }
@@ -140,8 +152,8 @@ void MainControl::setIntro(bool on) {
 }
 
 void MainControl::LoadFizzletTitle() {
-    std::string key =
-        shell_assets::languageAsset(CommonUsed::getLanguage(engine()), shell_assets::kTitleSuffix);
+    std::string key = shell_assets::languageAsset(LanguageService::of(engine()).code(),
+                                                  shell_assets::kTitleSuffix);
     engine().assets().loadPictures(
         key, [this](const AssetLoadHandle& h) { OnInitializeComplete(h); }, this);
 }
@@ -156,13 +168,18 @@ void MainControl::OnInitializeComplete(const AssetLoadHandle& load) {
 
 void MainControl::loadSelectedGame(int selectedBtn) {
     if (!isReadyToMainScene(engine())) return;
+    std::string scene = activities ? sceneForIcon(*activities, selectedBtn) : std::string();
+    if (scene.empty()) {
+        logWarning("No activity behind home icon " + std::to_string(selectedBtn));
+        return;
+    }
     cancelInvoke("startAnimateIcons");
     cancelInvoke("toolsBtnAnimation");
     CentralControl* central = CentralControl::Instance(engine()).get();
     if (central) central->CancelDialPanel();
     engine().services().settings->setInt("FizzletSelectedGame", selectedBtn);
     if (central) ++central->playGameCount;
-    engine().loadScene(scenes::sceneForIcon(selectedBtn));
+    engine().loadScene(scene);
 }
 
 void MainControl::startAnimateIcons() {
@@ -242,6 +259,19 @@ void MainControl::updateActionParent() {
     actions->onGrownUpPassed(*this, currentState);
 }
 
+void MainControl::setSettingPanel(GameObject& panel, std::shared_ptr<AudioClip> music) {
+    settingPanel = &panel;
+    settingBGM = std::move(music);
+}
+
+void MainControl::showSettingPanel() {
+    CentralControl* central = CentralControl::Instance(engine()).get();
+    if (settingBGM)
+        if (CentralBGMControl* bgm = central ? central->CentralBGM() : nullptr)
+            bgm->insertClip(settingBGM);
+    if (settingPanel) settingPanel->setActive(true);
+}
+
 void MainControl::closeSettingPanel() {
     CentralControl* central = CentralControl::Instance(engine()).get();
     if (CentralBGMControl* bgm = central ? central->CentralBGM() : nullptr)
@@ -261,22 +291,19 @@ void clearHomeExtensions(Engine& engine) {
     extensions(engine).clear();
 }
 
-std::vector<std::string> homeScenePictures() {
+std::vector<std::string> homeScenePictures(const ActivityList& activities) {
     std::vector<std::string> pictures = {shell_assets::kHomeBackground, shell_assets::kPhoneBody,
                                          shell_assets::kSettingsButton,
                                          shell_assets::kMoreAppsButton};
-    for (const char* icon : shell_assets::kActivityIcons)
-        pictures.emplace_back(icon);
+    for (const HomeIcon& icon : homeIcons(activities))
+        pictures.emplace_back(icon.picture);
     return pictures;
 }
 
-void buildHomeScene(Scene& scene) {
-    Engine& engine = scene.engine();
-    GameObject& canvas = ui::makeCanvas(scene);
-    auto& home = canvas.addComponent<MainControl>();
-    auto click = ui::clickClip(engine, shell_assets::kClickPop);
+namespace {
 
-    ui::makeFullScreenImage(canvas, "Background", shell_assets::kHomeBackground);
+// The phone body, fitted to the window, and its screen with the status bar.
+GameObject& buildPhoneScreen(GameObject& canvas, Engine& engine) {
     GameObject& phone = ui::makeImage(canvas, "Phone", shell_assets::kPhoneBody);
     phone.getComponent<Image>()->raycastTarget = false;
     auto& fit = phone.addComponent<ui::AspectFit>();
@@ -291,11 +318,12 @@ void buildHomeScene(Scene& scene) {
     GameObject& bar = buildStatusBar(screen, engine);
     bar.setSizeDelta({-2.0f * kStatusBarInset, bar.sizeDelta().y});
     bar.setAnchoredPosition({0.0f, -6.0f});
+    return screen;
+}
 
-    // Everything the intro moves sits under "Home", which carries the intro's animator.
-    GameObject& content = screen.addChild("Home");
-    ui::fillParent(content);
-
+// The title picture in the current language, as the scene opens with it (the load that
+// MainControl starts replaces it).
+Image& buildTitle(GameObject& content, Engine& engine) {
     GameObject& titleHolder = ui::makePanel(content, "TitleHolder", {500.0f, 150.0f});
     placeFromTopLeft(titleHolder, kTitleCentre);
     GameObject& title = titleHolder.addChild("Title");
@@ -303,14 +331,20 @@ void buildHomeScene(Scene& scene) {
     auto& titleImage = title.addComponent<Image>();
     titleImage.raycastTarget = false;
     titleImage.preserveAspect = true;
-    titleImage.sprite = engine.assets().picture(
-        shell_assets::languageAsset(CommonUsed::getLanguage(engine), shell_assets::kTitleSuffix));
+    titleImage.sprite = engine.assets().picture(shell_assets::languageAsset(
+        LanguageService::of(engine).code(), shell_assets::kTitleSuffix));
     if (titleImage.sprite)
         titleImage.setNativeSize();
     else
         title.setSizeDelta({1000.0f, 300.0f});
     title.setLocalScale({kTitleScale, kTitleScale, 1.0f});
+    return titleImage;
+}
 
+// The two grown-up buttons (settings, more apps) with their labels; their parent is
+// MainControl's toolsParent.
+GameObject& buildTools(GameObject& content, MainControl& home,
+                       const std::shared_ptr<AudioClip>& click) {
     GameObject& tools = ui::makePanel(content, "Tools", kToolsSize);
     placeFromTopLeft(tools, kToolsCentre);
     Ref<MainControl> self(&home);
@@ -334,31 +368,44 @@ void buildHomeScene(Scene& scene) {
             ui::makeLabel(*button, key, {kToolSpacing - 10.0f, 52.0f}, kToolLabelFontSize);
         ui::placeAt(label, ui::kBottom, ui::kTop, {0.0f, -6.0f});
     }
+    return tools;
+}
 
+GameObject& buildDockBackdrop(GameObject& content) {
     GameObject& dockBackdrop = ui::makePanel(content, "DockBackdrop", kDockSize);
     placeFromTopLeft(dockBackdrop, kDockCentre);
     auto& backdrop = dockBackdrop.addComponent<Image>();
     backdrop.color = kDockColor;
     backdrop.raycastTarget = false;
+    return dockBackdrop;
+}
 
-    // mainPanel's parent: the panel first, then the dock's two icons as its children 1 and 2.
+// "IconArea": "MainPanel" first with the panel's icons in rows of three, then the dock's
+// icons as its children 1, 2, ...
+GameObject& buildIcons(GameObject& content, MainControl& home, const ActivityList& activities,
+                       const std::shared_ptr<AudioClip>& click) {
     GameObject& iconArea = content.addChild("IconArea");
     ui::fillParent(iconArea);
     GameObject& panel = ui::makePanel(iconArea, "MainPanel", {3.0f * kCell.x, 3.0f * kCell.y});
     placeFromTopLeft(panel, kPanelCentre);
-    for (int index = 0; index < 9; ++index) {
-        GameObject& icon = addIcon(panel, index, home, click);
-        float column = static_cast<float>(index % 3) - 1.0f;
-        float row = static_cast<float>(index / 3) - 1.0f;
+    std::vector<HomeIcon> panelIcons = homeIcons(activities, HomeArea::Panel);
+    for (std::size_t k = 0; k < panelIcons.size(); ++k) {
+        GameObject& icon = addIcon(panel, panelIcons[k], home, click);
+        float column = static_cast<float>(k % 3) - 1.0f;
+        float row = static_cast<float>(k / 3) - 1.0f;
         icon.setAnchoredPosition({column * kCell.x, -row * kCell.y + kIconRaise});
     }
-    Vec2 dockIcon[2];
-    for (int k = 0; k < 2; ++k) {
-        GameObject& icon = addIcon(iconArea, 9 + k, home, click);
-        dockIcon[k] = fromTopLeft({kDockCentre.x, kDockIconY[k]});
-        placeFromTopLeft(icon, {kDockCentre.x, kDockIconY[k]});
+    std::vector<HomeIcon> dockIcons = homeIcons(activities, HomeArea::Dock);
+    for (std::size_t k = 0; k < dockIcons.size(); ++k) {
+        GameObject& icon = addIcon(iconArea, dockIcons[k], home, click);
+        placeFromTopLeft(icon, {kDockCentre.x, dockIconY(k, dockIcons.size())});
     }
+    return iconArea;
+}
 
+// The first visit's intro on "Home": the title bounces in, the icons rise, the dock and the
+// tools slide in. Off until MainControl switches it on.
+Animator& buildIntro(GameObject& content, const GameObject& iconArea) {
     AnimClip intro;
     intro.length = kIntroLength;
     intro.tracks.push_back({"TitleHolder",
@@ -373,11 +420,12 @@ void buildHomeScene(Scene& scene) {
     intro.tracks.push_back({"IconArea/MainPanel",
                             AnimProperty::Scale,
                             {{0.2f, Vec3{0.6f, 0.6f, 1.0f}}, {1.1f, kRestScale}}});
-    for (int k = 0; k < 2; ++k) {
-        std::string path = "IconArea/" + iconArea.child(1 + k)->name();
-        float t0 = 0.9f + 0.1f * static_cast<float>(k);
+    for (int k = 1; k < iconArea.childCount(); ++k) {
+        const GameObject& icon = *iconArea.child(k);
+        Vec2 at = icon.anchoredPosition();
+        float t0 = 0.9f + 0.1f * static_cast<float>(k - 1);
         intro.tracks.push_back(
-            moveTrack(path, dockIcon[k] + Vec2{kDockSlide, 0.0f}, dockIcon[k], t0, t0 + 0.6f));
+            moveTrack("IconArea/" + icon.name(), at + Vec2{kDockSlide, 0.0f}, at, t0, t0 + 0.6f));
     }
     intro.tracks.push_back(
         {"DockBackdrop",
@@ -388,12 +436,32 @@ void buildHomeScene(Scene& scene) {
         moveTrack("Tools", toolsAt - Vec2{kToolsSlide, 0.0f}, toolsAt, 1.2f, 1.8f));
     auto& animator = content.addComponent<Animator>();
     animator.addState(kIntroState, std::move(intro));
-    animator.setEnabled(false);  // MainControl switches it on for the first visit
+    animator.setEnabled(false);
+    return animator;
+}
 
-    home.mainPanel = &panel;
-    home.toolsParent = &tools;
-    home.fizzletTitle = &titleImage;
+}  // namespace
+
+void buildHomeScene(Scene& scene, std::shared_ptr<const ActivityList> activities) {
+    Engine& engine = scene.engine();
+    GameObject& canvas = ui::makeCanvas(scene);
+    auto& home = canvas.addComponent<MainControl>();
+    auto click = ui::clickClip(engine, shell_assets::kClickPop);
+    if (!activities) activities = std::make_shared<const ActivityList>();
+
+    ui::makeFullScreenImage(canvas, "Background", shell_assets::kHomeBackground);
+    GameObject& screen = buildPhoneScreen(canvas, engine);
+    // Everything the intro moves sits under "Home", which carries the intro's animator.
+    GameObject& content = screen.addChild("Home");
+    ui::fillParent(content);
+    home.fizzletTitle = &buildTitle(content, engine);
+    home.toolsParent = &buildTools(content, home, click);
+    buildDockBackdrop(content);
+    GameObject& iconArea = buildIcons(content, home, *activities, click);
+    home.mainPanel = iconArea.child(0);
+    buildIntro(content, iconArea);
     home.animator = &content;
+    home.activities = std::move(activities);
 
     for (auto& [name, extension] : extensions(canvas.boundEngine()))
         if (extension) extension(canvas, home);

@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/graphic.h"
+#include "shell/activity.h"
 #include "shell/hooks.h"
 
 namespace bw {
@@ -19,7 +20,7 @@ class Scene;
 
 // The home screen: the title, the icons that open the activities, their pulse and the tool
 // buttons' shake.
-class MainControl : public ComponentOf<MainControl>, public IControlParent {
+class MainControl : public ComponentOf<MainControl>, public IControlParent, public HomeScreen {
   public:
     static constexpr float kFirstVisitDelay = 2.0f;  // the intro; taps wait for it
     static constexpr float kFirstVisitToolsDelay = 3.0f;
@@ -36,6 +37,8 @@ class MainControl : public ComponentOf<MainControl>, public IControlParent {
     static inline PerEngine<bool> isReadyToMainScene{false};
     Ref<GameObject> animator;
     int currentState = 0;
+    // What the icons open.
+    std::shared_ptr<const ActivityList> activities;
 
     void awake() override;
     void start() override;
@@ -61,7 +64,9 @@ class MainControl : public ComponentOf<MainControl>, public IControlParent {
     void openSettingPanel(int index);
     void GoMoreApps(int index);
     void updateActionParent() override;
-    void closeSettingPanel();
+    void closeSettingPanel() override;
+    void setSettingPanel(GameObject& panel, std::shared_ptr<AudioClip> music) override;
+    void showSettingPanel() override;
 
   private:
     void registerOps();
@@ -71,14 +76,14 @@ class MainControl : public ComponentOf<MainControl>, public IControlParent {
 
 // Later layers add to the home scene while it is built (the settings panel, the rating
 // prompt's trigger). A second registration under the same name replaces the first.
-using HomeExtension = std::function<void(GameObject& canvas, MainControl& home)>;
+using HomeExtension = std::function<void(GameObject& canvas, HomeScreen& home)>;
 void addHomeExtension(Engine& engine, const std::string& name, HomeExtension extension);
 void clearHomeExtensions(Engine& engine);
 
-// The home scene: a phone with its status bar, the title, nine icons in three rows
-// ("MainPanel"), the dock with the dialer and the messages, and the two tool buttons.
-void buildHomeScene(Scene& scene);
+// The home scene: a phone with its status bar, the title, the activities' panel icons in rows
+// of three ("MainPanel"), the dock with the dock icons, and the two tool buttons.
+void buildHomeScene(Scene& scene, std::shared_ptr<const ActivityList> activities);
 // The pictures the home scene shows, for a background load to decode first.
-std::vector<std::string> homeScenePictures();
+std::vector<std::string> homeScenePictures(const ActivityList& activities);
 
 }  // namespace bw

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 
 // Every asset the shell loads, in one place. Paths are relative to the assets folder; keys
@@ -17,23 +16,6 @@ inline constexpr const char* kHomeBackground = "pictures/shell/home_background.s
 inline constexpr const char* kPhoneBody = "pictures/shell/phone_body.svg";
 inline constexpr const char* kSettingsButton = "pictures/shell/button_settings.svg";
 inline constexpr const char* kMoreAppsButton = "pictures/shell/button_more_apps.svg";
-inline constexpr int kIconCount = 11;
-// Indexed by icon index.
-inline constexpr std::array<const char*, kIconCount> kActivityIcons = {
-    "pictures/shell/icon_numbers.svg",  "pictures/shell/icon_alphabet.svg",
-    "pictures/shell/icon_colors.svg",   "pictures/shell/icon_drawing.svg",
-    "pictures/shell/icon_music.svg",    "pictures/shell/icon_fruits.svg",
-    "pictures/shell/icon_pet.svg",      "pictures/shell/icon_contacts.svg",
-    "pictures/shell/icon_camera.svg",   "pictures/shell/icon_dialer.svg",
-    "pictures/shell/icon_messages.svg",
-};
-// Translation keys of the activity names, indexed by icon index.
-inline constexpr std::array<const char*, kIconCount> kActivityNameKeys = {
-    "ActivityNumbers", "ActivityAlphabet", "ActivityColors",   "ActivityDrawing",
-    "ActivityMusic",   "ActivityFruits",   "ActivityPet",      "ActivityContacts",
-    "ActivityCamera",  "ActivityDialer",   "ActivityMessages",
-};
-
 // Every activity.
 inline constexpr const char* kHomeButton = "pictures/common/button_home.svg";
 

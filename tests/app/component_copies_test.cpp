@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_setup.h"
+#include "app/example_activity/activity.h"
 #include "camera/camera_control.h"
 #include "drawing/drawable.h"
 #include "drawing/drawing_settings.h"
@@ -78,7 +79,9 @@ using AllComponents = TypeList<
     CameraControl, Drawable, DrawingSettings, GameMainControl, ChildLockControl, ChildLockSwitch,
     LinkNote, ParentAuth, GateDimmerTaps, RatingControl, RatingHomeTrigger, SettingsControl,
     GrownUpHomeActions, MovementUtils, MusicCollider, MusicControl, PlayerUtils, PetControl,
-    FriendsContactControl, IncomingCall, MessageControl, PhoneCallControl>;
+    FriendsContactControl, IncomingCall, MessageControl, PhoneCallControl,
+    // the tests' example activity
+    example::ExampleControl>;
 
 template <class... T>
 std::vector<std::type_index> typesOf(TypeList<T...>) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "camera/activity.h"
 #include "camera/camera_control.h"
 #include "camera/camera_scene.h"
 #include "engine/fakes/fake_cameras.h"
@@ -12,6 +13,7 @@
 #include "engine/fakes/recording_gallery.h"
 #include "engine/ui/graphic.h"
 #include "grownup/grownup_setup.h"
+#include "shell/app.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"
@@ -28,7 +30,7 @@ class CameraTest : public ShellTest {
 
     void SetUp() override {
         registerGrownUp(engine());
-        registerCamera(engine());
+        registerActivityScene(engine(), cameraActivity());
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
         settleAssets();

@@ -5,10 +5,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "drawing/activity.h"
 #include "drawing/drawable.h"
 #include "drawing/drawing_scene.h"
 #include "drawing/drawing_settings.h"
 #include "engine/core/physics.h"
+#include "shell/app.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"
@@ -23,7 +25,7 @@ class DrawingTest : public ShellTest {
   protected:
     void SetUp() override {
         engine().addSubsystem(std::make_unique<Physics2D>(engine()));
-        registerDrawing(engine());
+        registerActivityScene(engine(), drawingActivity());
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/audio.h"
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
+#include "games/activity.h"
 #include "games/game_main_control.h"
 #include "games/games_fixture.h"
 #include "games/object_panel.h"

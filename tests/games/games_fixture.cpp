@@ -5,7 +5,9 @@
 #include "engine/core/asset_catalogue.h"
 #include "engine/core/audio.h"
 #include "engine/core/time.h"
+#include "games/activity.h"
 #include "games/game_main_scene.h"
+#include "shell/app.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 
@@ -26,7 +28,7 @@ void writeJson(const std::filesystem::path& file, const nlohmann::json& value) {
 }  // namespace
 
 void GamesTest::SetUp() {
-    registerGames(engine());
+    registerActivityScene(engine(), gamesActivity());
     // The central controller as the splash scene holds it; it moves to the persistent scene.
     openScene("Central", [](Scene& s) { buildCentralControl(s); });
     stepFrames(1);

@@ -13,6 +13,7 @@
 #include "grownup/parent_gate_builder.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
+#include "shell/language.h"
 #include "support/engine_fixture.h"
 
 namespace bw {

@@ -5,9 +5,11 @@
 
 #include "engine/core/physics.h"
 #include "engine/ui/graphic.h"
+#include "music/activity.h"
 #include "music/music_collider.h"
 #include "music/music_control.h"
 #include "music/music_scene.h"
+#include "shell/app.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"
@@ -22,7 +24,7 @@ class MusicTest : public ShellTest {
         engine().addSubsystem(std::make_unique<Physics2D>(engine()));
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
-        registerMusicScene(engine());
+        registerActivityScene(engine(), musicActivity());
     }
 
     // Opens the composer; with trim, the builder's scene is changed before it starts.

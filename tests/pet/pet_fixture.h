@@ -7,9 +7,11 @@
 #include "engine/core/audio.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
+#include "pet/activity.h"
 #include "pet/dog_clips.h"
 #include "pet/pet_control.h"
 #include "pet/pet_scene.h"
+#include "shell/app.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "shell/shell_fixture.h"
@@ -21,7 +23,7 @@ namespace bw::testing {
 class PetTest : public ShellTest {
   protected:
     void SetUp() override {
-        registerPetScene(engine());
+        registerActivityScene(engine(), petActivity());
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
     }

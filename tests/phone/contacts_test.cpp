@@ -5,10 +5,10 @@
 
 #include "engine/core/audio.h"
 #include "engine/ui/animator.h"
+#include "phone/activity.h"
 #include "phone/friends_contact_control.h"
 #include "phone/phone_call_control.h"
 #include "phone/phone_fixture.h"
-#include "phone/phone_scenes.h"
 #include "phone_chrome/page_swipe_control.h"
 #include "shell/central_control.h"
 #include "shell/shell_fixture.h"

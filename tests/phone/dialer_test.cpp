@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/audio.h"
+#include "phone/activity.h"
 #include "phone/friends_contact_control.h"
 #include "phone/phone_call_control.h"
 #include "phone/phone_fixture.h"
-#include "phone/phone_scenes.h"
 #include "shell/central_control.h"
 #include "shell/shell_fixture.h"
 

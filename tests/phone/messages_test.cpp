@@ -10,11 +10,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
+#include "phone/activity.h"
 #include "phone/friends_contact_control.h"
 #include "phone/message_control.h"
 #include "phone/message_scene.h"
-#include "phone/phone_scenes.h"
 #include "phone_chrome/page_swipe_control.h"
+#include "shell/app.h"
 #include "shell/central_control.h"
 #include "shell/scenes.h"
 #include "support/engine_fixture.h"
@@ -50,7 +51,7 @@ class MessageTest : public testing::EngineTest {
         stepFrames(1);  // the central controller and its music start long before any activity
         engine().registerScene(scenes::kMain,
                                {[](Scene& s) { s.createObject("HomeStandIn"); }, {}, false});
-        registerMessageScene(engine());
+        registerActivityScene(engine(), messagesActivity());
     }
     void TearDown() override {
         FriendsContactControl::friendIndex(engine()) = savedFriend_;
@@ -196,7 +197,8 @@ TEST_F(MessageTest, TheContactsBookFriendShowsOnBsBubblesAndIsRedrawnWhenItEqual
 }
 
 TEST_F(MessageTest, AFriendTappedInTheContactsBookAnswersTheMessages) {
-    registerPhoneScenes(engine());
+    for (const auto& activity : {contactsActivity(), dialerActivity(), messagesActivity()})
+        registerActivityScene(engine(), activity);
     for (int chosen : {1, 3}) {  // both on the list's first page
         SCOPED_TRACE("friend " + std::to_string(chosen));
         engine().loadSceneNow(scenes::kFriendsContact);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "phone/activity.h"
 #include "phone/friends_contact_control.h"
-#include "phone/phone_scenes.h"
 #include "shell/central_control.h"
 #include "shell/shell_fixture.h"
 
@@ -12,7 +12,8 @@ namespace bw::testing {
 class PhoneTest : public ShellTest {
   protected:
     void SetUp() override {
-        registerPhoneScenes(engine());
+        for (const auto& activity : {contactsActivity(), dialerActivity(), messagesActivity()})
+            registerActivityScene(engine(), activity);
         // The central controller as the splash scene holds it; it moves to the persistent scene.
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);

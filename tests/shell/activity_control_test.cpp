@@ -10,7 +10,6 @@
 #include "shell/activity_control.h"
 #include "shell/coming_soon.h"
 #include "shell/scenes.h"
-#include "shell/shell_assets.h"
 #include "shell/shell_fixture.h"
 #include "shell/ui_builders.h"
 
@@ -164,7 +163,7 @@ TEST_F(ActivityTest, StandInScreensShowTheActivityAndLeadHomeWithoutReports) {
     MainControl::isReadyToMainScene(engine()) = true;
     settings().setInt("Language", 1);
     bootToHome();
-    for (const auto& a : scenes::kActivities) {
+    for (const auto& a : testing::standInActivities()) {
         SCOPED_TRACE(a.scene);
         ASSERT_TRUE(engine().catalogue().at(a.scene).comingSoon);
         analytics().clearEvents();
@@ -172,13 +171,13 @@ TEST_F(ActivityTest, StandInScreensShowTheActivityAndLeadHomeWithoutReports) {
         waitForScene(a.scene);
         GameObject* icon = engine().find("Icon");
         ASSERT_TRUE(icon && icon->getComponent<Image>()->sprite);
-        auto slot = static_cast<std::size_t>(a.iconIndex);
+        const HomeIcon& shown = a.icons.front();
         EXPECT_EQ(icon->getComponent<Image>()->sprite->name(),
-                  std::filesystem::path(shell_assets::kActivityIcons[slot]).stem().string());
+                  std::filesystem::path(shown.picture).stem().string());
         GameObject* message = engine().find("PlaceholderText");
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->getComponent<Text>()->text, "Bientôt là !");
-        EXPECT_NE(engine().find(shell_assets::kActivityNameKeys[slot]), nullptr);
+        EXPECT_NE(engine().find(shown.nameKey), nullptr);
         tapObject("backMain");
         waitForScene("MainScene");
         EXPECT_TRUE(analytics().events().empty());

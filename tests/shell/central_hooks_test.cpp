@@ -40,7 +40,7 @@ class RecordingReview : public ComponentOf<RecordingReview>, public ReviewHooks 
 
 class RecordingHomeActions : public ComponentOf<RecordingHomeActions>, public HomeGrownUpActions {
   public:
-    void onGrownUpPassed(MainControl&, int state) override { states.push_back(state); }
+    void onGrownUpPassed(HomeScreen&, int state) override { states.push_back(state); }
     std::vector<int> states;
 };
 
@@ -52,7 +52,7 @@ class CentralHooksTest : public testing::ShellTest {
             call = &root.find("DialPanel")->addComponent<RecordingCall>();
             review = &root.addComponent<RecordingReview>();
         });
-        addHomeExtension(engine(), "test actions", [this](GameObject& canvas, MainControl&) {
+        addHomeExtension(engine(), "test actions", [this](GameObject& canvas, HomeScreen&) {
             actions = &canvas.addComponent<RecordingHomeActions>();
         });
     }

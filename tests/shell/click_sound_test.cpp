@@ -16,7 +16,7 @@ TEST_F(ClickTest, EveryButtonOfEveryShellSceneClicksThroughTheSharedSource) {
     MainControl::isReadyToMainScene(engine()) = true;
     bootToHome();
     std::vector<std::string> names;
-    for (const auto& a : scenes::kActivities)
+    for (const auto& a : testing::standInActivities())
         names.emplace_back(a.scene);
     names.emplace_back(scenes::kMain);  // opened anew from the last activity
     for (const auto& name : names) {

@@ -1,14 +1,21 @@
 #include "shell/shell_fixture.h"
 
+#include "app/activities.h"
 #include "engine/sdl/sdl_audio.h"
 #include "shell/common_used.h"
-#include "shell/scenes.h"
 
 namespace bw::testing {
 
+ActivityList standInActivities() {
+    ActivityList list = appActivities();
+    for (ActivityDescriptor& activity : list)
+        activity.build = nullptr;
+    return list;
+}
+
 ShellTest::ShellTest() {
     audio_ = &engine().addSubsystem(std::make_unique<AudioSystem>(engine(), makeSdlAudioBackend()));
-    registerAppScenes(engine());
+    registerAppScenes(engine(), standInActivities());
 }
 
 ShellTest::~ShellTest() = default;

@@ -11,8 +11,12 @@
 
 namespace bw::testing {
 
-// The engine with real (dummy-driver) audio and the app's catalogue, and the shell's static
-// values as at a fresh launch.
+// The app's activities with "coming soon" stand-ins for their scenes: the shell's own tests
+// open them without building them. A test of an activity registers its real scene over it.
+ActivityList standInActivities();
+
+// The engine with real (dummy-driver) audio and the app's catalogue (the activities as
+// stand-ins), and the shell's static values as at a fresh launch.
 class ShellTest : public EngineTest {
   protected:
     ShellTest();

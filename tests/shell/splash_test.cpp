@@ -94,7 +94,7 @@ TEST_F(SplashTest, IconsWithoutASceneOfTheirOwnOpenTheLearningGames) {
         {8, "CameraScene"}, {9, "PhoneCallScene"}, {10, "MessageScene"}, {11, "GameMain"},
         {-1, "GameMain"}};
     for (auto [icon, scene] : table)
-        EXPECT_EQ(scenes::sceneForIcon(icon), scene) << icon;
+        EXPECT_EQ(sceneForIcon(testing::standInActivities(), icon), scene) << icon;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(TwoEnginesTest, NeitherSeesTheOthersShellState) {
     int ranThere = 0;
     addCentralExtension(engine(), "probe", [&](GameObject&) { ++ranHere; });
     addCentralExtension(other, "probe", [&](GameObject&) { ++ranThere; });
-    addHomeExtension(other, "probe", [&](GameObject&, MainControl&) { ++ranThere; });
+    addHomeExtension(other, "probe", [&](GameObject&, HomeScreen&) { ++ranThere; });
     clearHomeExtensions(engine());
     launch();
     stepUntil([&] { return MainControl::isReadyToMainScene(engine()); }, 60 * 4);
