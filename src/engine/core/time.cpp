@@ -15,9 +15,11 @@ void Clock::beginFrame(double realSeconds) {
     } else {
         delta = lastReal_ ? realSeconds - *lastReal_ : 0.0;
         lastReal_ = realSeconds;
-        if (delta > kLongestFrame) delta = kLongestFrame;
+        const double longest = kLongestFrame + plannedGap_;
+        if (delta > longest) delta = longest;
         if (delta < 0.0) delta = 0.0;
     }
+    plannedGap_ = 0.0;
     ++frame_;
     if (fixedStep_)
         time_ = static_cast<double>(frame_) * *fixedStep_;

@@ -31,6 +31,11 @@ class Clock {
 
     // Starts a new frame. realSeconds is a monotonic reading, ignored in fixed-step mode.
     void beginFrame(double realSeconds);
+    // The loop is about to sleep this long on purpose (an idle window waiting for its next due
+    // time): that gap is not a stall, so the next frame may be as much longer than the cap.
+    void planGap(double seconds) {
+        if (seconds > plannedGap_) plannedGap_ = seconds;
+    }
 
     double time() const { return time_; }
     float deltaTime() const { return delta_; }
@@ -50,6 +55,7 @@ class Clock {
     float smoothDelta_ = 0.0f;
     long frame_ = 0;
     std::optional<double> lastReal_;
+    double plannedGap_ = 0.0;
     std::optional<std::chrono::system_clock::time_point> wallOverride_;
     double wallOverrideSetAt_ = 0.0;
 };

@@ -103,6 +103,7 @@ void SdlPlatform::waitWhileIdle() {
     double wait = std::min(kLongestSleepSeconds, engine.nextDueTime() - engine.clock().time());
     if (wait >= 0.002 && engine.needsPolling()) wait = std::min(wait, kIdlePollSeconds);
     if (wait < 0.002) return;
+    engine.clock().planGap(wait);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
 }
 
