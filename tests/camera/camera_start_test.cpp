@@ -288,7 +288,8 @@ TEST_F(CameraStartTest, AnUnpluggedCameraShowsThePlaceholderAndTheScreenGoesOn) 
     EXPECT_EQ(imageOf("PhotoFrame").sprite, control().cameraFrame[1]);
     tapObject("TakePhotoButton");
     waitForPhotos();
-    EXPECT_EQ(gallery().saves().size(), 1u);
+    EXPECT_EQ(gallery().saves().size(), 0u) << "the placeholder is no photo for the album";
+    EXPECT_EQ(control().status(), "Photo not saved: no camera picture");
 
     control().backMain();
     stepSeconds(0.6);
