@@ -86,7 +86,7 @@ constexpr float kCardButtonsApart = 200.0f;
 // On a yes or no face (320 x 130) the tick or cross takes the left; the word sits right of it.
 constexpr Vec2 kButtonLabelAt{42.0f, 4.0f};
 constexpr Vec2 kButtonLabelSize{214.0f, 104.0f};
-constexpr int kButtonLabelFontSize = 32;
+constexpr int kButtonLabelFontSize = kCardTextFontSize;  // never smaller than the words above
 
 std::vector<Sprite> labelPictures(Engine& engine, const char* label) {
     std::vector<Sprite> pictures;

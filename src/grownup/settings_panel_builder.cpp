@@ -42,7 +42,7 @@ constexpr float kDropdownX = 900.0f;
 constexpr float kButtonsY = 700.0f;
 constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
 constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
-constexpr int kButtonFontSize = 34;
+constexpr int kButtonFontSize = kOnOffFontSize;  // never under the words beside the switches
 constexpr float kBottomY = 950.0f;
 constexpr Vec2 kQuitAt{960.0f, kBottomY};
 constexpr int kVersionFontSize = 30;
