@@ -173,6 +173,7 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
   private:
     void setStatus(const std::string& text);
     void translateScene();
+    void sayPhotosAreMissing();
     void startStream();
     void showLatestFrame();
     void watchStream();
