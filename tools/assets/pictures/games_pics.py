@@ -175,11 +175,15 @@ def colors():
         svg("%s/pictures/%s.svg" % (g, name), 520, 520, balloon(colour))
         items.append(name)
     # The backdrop shown with the colours board: bunting over the board.
-    p = [path("M0 40Q960 200 1920 40", fill="none", stroke=GREY, stroke_width=8)]
-    for i in range(16):
-        x = 60 + i * 120
+    # Strung from right of the home button's corner.
+    def sag(x):
         t = x / 1920.0
-        y = 40 + 160 * 4 * t * (1 - t) * 0.98
+        return 40 + 160 * 4 * t * (1 - t) * 0.98
+    rope = "M" + " L".join("%d %s" % (x, k.f(sag(x))) for x in range(300, 1921, 40))
+    p = [path(rope, fill="none", stroke=GREY, stroke_width=8, stroke_linejoin="round")]
+    for i in range(13):
+        x = 380 + i * 120
+        y = sag(x)
         p.append(polygon([(x - 46, y - 6), (x + 46, y - 6), (x, y + 90)], fill=RAINBOW[i % len(RAINBOW)], stroke=RAINBOW[i % len(RAINBOW)], stroke_width=10, stroke_linejoin="round"))
     svg("%s/flag_backdrop.svg" % g, 1920, 300, p)
     return items
@@ -200,6 +204,16 @@ def fruits():
     return items
 
 
+def background(gid, order, colour):
+    # The home button's corner stays clear: the sun sits right, under the bunting and low enough for a 21:9
+    # screen (which shows only the middle 823 of the 1080 rows), and no cloud comes left of it.
+    g = "pictures/games/%s" % gid
+    bg = sky_scene(sky=light(colour, 0.55) if gid != "fruits" else SKY, ground=GREEN if gid != "colors" else light(PINK, 0.2),
+                   seed=order, sun_at=(0.9, 0.3), clouds_from=0.16)
+    bg += confetti(1920, 600, 24, order + 10, size=12, opacity=0.35)
+    svg("%s/background.svg" % g, 1920, 1080, bg)
+
+
 def make():
     lists = {"numbers": numbers(), "alphabet": alphabet(), "colors": colors(), "fruits": fruits()}
     themes = {"numbers": BLUE, "alphabet": RED, "colors": PURPLE, "fruits": GREEN}
@@ -207,9 +221,7 @@ def make():
     for gid, order, icon, prefix, columns in GAMES:
         g = "pictures/games/%s" % gid
         colour = themes[gid]
-        bg = sky_scene(sky=light(colour, 0.55) if gid != "fruits" else SKY, ground=GREEN if gid != "colors" else light(PINK, 0.2), seed=order)
-        bg += confetti(1920, 600, 24, order + 10, size=12, opacity=0.35)
-        svg("%s/background.svg" % g, 1920, 1080, bg)
+        background(gid, order, colour)
         faces = [
             svg("%s/button_normal.svg" % g, 180, 180, face(180, 180, WHITE, r=48)),
             svg("%s/button_tapped.svg" % g, 180, 180, tapped_face()),
