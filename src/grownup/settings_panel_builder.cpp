@@ -163,6 +163,7 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     dropdown.itemSprite = assets.picture(grownup_assets::kDropdownItem);
     dropdown.listSprite = assets.picture(grownup_assets::kDropdownList);
     dropdown.itemHeight = 84.0f;
+    dropdown.listPadding = 12.0f;  // inside the list picture's blue border
     GameObject& caption = list.addChild("LanguageCaption");
     ui::fillParent(caption);
     caption.setOffsetMin({28.0f, 0.0f});
