@@ -190,10 +190,11 @@ TEST_F(CameraStartTest, TheDialoguesAndPlaceholderNameWhatIsReallyMissing) {
         grant(c.camera, false);
         permissions().setAnswer(kCamera, FakePermissions::Answer::Grant);
         permissions().setAnswer(kStorage, FakePermissions::Answer::Deny);
-        CameraControl& camera = open();
+        open();
+        // The screen's labels as they show now (a reopened screen is a new controller).
         auto shownText = [&](const std::string& prefix) {
             std::string all;
-            for (const Ref<Text>& label : camera.translation)
+            for (const Ref<Text>& label : control().translation)
                 if (label && label->gameObject().activeInHierarchy() &&
                     label->gameObject().name().rfind(prefix, 0) == 0)
                     all += label->text;
