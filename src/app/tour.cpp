@@ -1,12 +1,18 @@
 #include "app/tour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/sdl/sdl_platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/toggle.h"
 #include "games/activity.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
@@ -23,6 +29,8 @@ constexpr float kSlack = 1.5f;
 constexpr float kOutlineShare = 0.08f;  // of the font size, as the text renderer draws it
 // Canvas units a label's lines keep from the edges of the card or button they sit on.
 constexpr float kEdgeClearance = 6.0f;
+// Canvas units a button label may fall short of its panel's body text, for pixel rounding.
+constexpr float kSizeSlack = 1.0f;
 
 bool inside(const Rect& inner, const Rect& outer, float slack) {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
@@ -61,11 +69,83 @@ std::string pathOf(const GameObject& o) {
     return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
 }
 
+// The control whose label this is: the label's own object or one just above it.
+template <class Control>
+const GameObject* controlOf(const GameObject& label) {
+    const GameObject* o = &label;
+    for (int up = 0; o && up < 3; ++up, o = o->parent())
+        if (o->getComponent<Control>()) return o;
+    return nullptr;
+}
+
+bool isControlLabel(const GameObject& label) {
+    return controlOf<Button>(label) || controlOf<Toggle>(label) || controlOf<Dropdown>(label);
+}
+
+bool isTitle(const GameObject& label) {
+    const std::string& name = label.name();
+    return name.size() >= 5 && name.compare(name.size() - 5, 5, "Title") == 0;
+}
+
+bool within(const GameObject& o, const GameObject& ancestor) {
+    for (const GameObject* a = &o; a; a = a->parent())
+        if (a == &ancestor) return true;
+    return false;
+}
+
+// A button's label reads at least as large as the body text of the panel it stands on: the
+// size most of the plain labels (no titles, no controls' own) of the nearest card above the
+// button share, the smaller on a tie. A card with only a title sets no size.
+void checkLabelSizes(const std::vector<SdlPlatform::DrawnLabel>& labels,
+                     std::vector<std::string>& problems) {
+    for (const auto& label : labels) {
+        const Text* text = label.text.get();
+        const GameObject* button = text ? controlOf<Button>(text->gameObject()) : nullptr;
+        if (!button || label.turned) continue;
+        for (const GameObject* panel = button->parent(); panel; panel = panel->parent()) {
+            if (!drawsAPicture(*panel)) continue;
+            std::map<int, std::vector<const SdlPlatform::DrawnLabel*>> bySize;
+            bool titled = false;
+            for (const auto& other : labels) {
+                const Text* t = other.text.get();
+                if (!t || other.turned || isControlLabel(t->gameObject())) continue;
+                if (!within(t->gameObject(), *panel)) continue;
+                if (isTitle(t->gameObject()))
+                    titled = true;
+                else
+                    bySize[static_cast<int>(std::lround(other.size))].push_back(&other);
+            }
+            if (bySize.empty() && titled) break;
+            if (bySize.empty()) continue;
+            const SdlPlatform::DrawnLabel* body = nullptr;
+            std::size_t most = 0;
+            for (const auto& [size, same] : bySize)
+                if (same.size() > most) {
+                    most = same.size();
+                    body = same.front();
+                }
+            if (label.size + kSizeSlack < body->size) {
+                char sizes[96];
+                std::snprintf(sizes, sizeof sizes, " is drawn at %.0f, under the %.0f of ",
+                              label.size, body->size);
+                problems.push_back(pathOf(text->gameObject()) + " \"" + text->text + "\"" + sizes +
+                                   "the body text \"" + body->text->text + "\" of " +
+                                   panel->name());
+            }
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> labelProblems(const SdlPlatform& platform) {
+    return labelProblems(platform.drawnLabels());
+}
+
+std::vector<std::string> labelProblems(const std::vector<SdlPlatform::DrawnLabel>& labels) {
     std::vector<std::string> problems;
-    for (const auto& label : platform.drawnLabels()) {
+    for (const auto& label : labels) {
         const Text* text = label.text.get();
         if (!text || label.turned) continue;  // mid-swing: its bounds say nothing
         const GameObject& object = text->gameObject();
@@ -97,6 +177,7 @@ std::vector<std::string> labelProblems(const SdlPlatform& platform) {
         }
         if (!why.empty()) problems.push_back(pathOf(object) + " \"" + text->text + "\": " + why);
     }
+    checkLabelSizes(labels, problems);
     return problems;
 }
 

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/sdl_platform.h"
+
 namespace bw {
 
 class Engine;
-class SdlPlatform;
 
 // The labels of the last drawn frame whose text leaves its box, runs into the edge of the card
-// or button it sits on, or crosses a picture beside it: one line each, naming it and why.
+// or button it sits on, or crosses a picture beside it, and the button labels drawn smaller
+// than the body text of their panel: one line each, naming it and why.
 std::vector<std::string> labelProblems(const SdlPlatform& platform);
+std::vector<std::string> labelProblems(const std::vector<SdlPlatform::DrawnLabel>& labels);
 
 // Opens every scene of the catalogue in turn and writes a picture of each: the splash as soon as
 // it has drawn, the home screen once its intro settled, then every other scene after 2 s. The

@@ -53,6 +53,12 @@ CameraControl::CameraControl() : ActivityControlOf(kLevelName, kScreenName) {
 void CameraControl::start() {
     insertSceneClip(bgmAudioClips);
     reportActivityStart();
+    // With a camera at hand only the place for photos can be missing: the dialogues and the
+    // placeholder say so rather than blaming the camera.
+    Permissions& permissions = *engine().services().permissions;
+    if (permissions.hasPermission(permission::kCamera) &&
+        !permissions.hasPermission(permission::kWriteExternalStorage))
+        sayPhotosAreMissing();
     translateScene();
 
     animationCount = 0.0f;
@@ -68,7 +74,6 @@ void CameraControl::start() {
         deviceCameraPos->setSizeWithCurrentAnchors(Axis::Horizontal, framePos->rectSize().x);
 
     setStatus("android initialization access");
-    Permissions& permissions = *engine().services().permissions;
     if (permissions.hasPermission(permission::kCamera)) {
         if (permissions.hasPermission(permission::kWriteExternalStorage)) {
             setStatus("android start init camera");
@@ -81,6 +86,22 @@ void CameraControl::start() {
         setStatus("android start ask camera permission");
     }
     setActive(askPermissionPanel1, true);
+}
+
+void CameraControl::sayPhotosAreMissing() {
+    static constexpr std::pair<const char*, const char*> kWords[] = {
+        {"PermissionCameraTitle", "PermissionPhotosTitle"},
+        {"PermissionCameraText", "PermissionPhotosText"},
+        {"PermissionSettingsTitle", "PermissionPhotosOffTitle"},
+        {"PermissionSettingsText", "PermissionPhotosOffText"},
+        {"NoCameraText", "NoPhotosText"},
+    };
+    for (const Ref<Text>& label : translation) {
+        if (!label) continue;
+        GameObject& object = label->gameObject();
+        for (const auto& [camera, photos] : kWords)
+            if (object.name() == camera) object.setName(photos);
+    }
 }
 
 void CameraControl::translateScene() {

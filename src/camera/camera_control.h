@@ -176,6 +176,7 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
   private:
     void setStatus(const std::string& text);
     void translateScene();
+    void sayPhotosAreMissing();
     void startStream();
     void showLatestFrame();
     void watchStream();

@@ -83,9 +83,15 @@ Routine CameraControl::CaptureScreen() {
     if (UIPanel) UIPanel->setActive(false);
     co_await endOfFrame();  // this frame is drawn without the controls
 
-    PixelBuffer photo = readPhotoRegion();
+    // Without a picture from a camera the frame holds only the placeholder: the flash plays,
+    // but nothing goes into the child's album.
+    const bool cameraPicture = streaming_ && shownFrame_ != 0;
+    PixelBuffer photo = cameraPicture ? readPhotoRegion() : PixelBuffer{};
     setStatus(std::string("Gallery permission in android : ") + permission::kWriteExternalStorage);
-    savePhoto(photo, fileName);
+    if (cameraPicture)
+        savePhoto(photo, fileName);
+    else
+        setStatus("Photo not saved: no camera picture");
 
     tex = photo.width > 0 ? Picture::fromPixels("CameraPhoto", std::move(photo)) : nullptr;
     if (Image* shown = thumbnailPhoto()) shown->sprite = tex;

@@ -50,7 +50,10 @@ constexpr Vec2 kPhotoSize{1040.0f, 780.0f};   // the frames' 4:3
 constexpr Vec2 kPhotoAt{0.0f, 70.0f};
 constexpr Color kPreviewBackground{0.176f, 0.188f, 0.278f, 1.0f};
 constexpr Vec2 kNoCameraTextSize{900.0f, 80.0f};
-constexpr float kNoCameraTextY = -290.0f;
+constexpr float kNoCameraTextY = -230.0f;  // inside even the rainbow frame's thick rim
+// Frames' outer corners are rounded by up to 70 of their 1200 units (61 drawn) over a rim of
+// at least 60: a square cut this far in hides under the rim.
+constexpr float kUnderFrameRim = 28.0f;
 constexpr int kNoCameraFontSize = 48;
 constexpr Vec2 kShutterAt{745.0f, 70.0f};
 constexpr float kRowBottom = 34.0f;
@@ -85,7 +88,7 @@ constexpr float kCardButtonsApart = 200.0f;
 // On a yes or no face (320 x 130) the tick or cross takes the left; the word sits right of it.
 constexpr Vec2 kButtonLabelAt{42.0f, 4.0f};
 constexpr Vec2 kButtonLabelSize{214.0f, 104.0f};
-constexpr int kButtonLabelFontSize = 32;
+constexpr int kButtonLabelFontSize = kCardTextFontSize;  // never smaller than the words above
 
 std::vector<Sprite> labelPictures(Engine& engine, const char* label) {
     std::vector<Sprite> pictures;
@@ -122,8 +125,11 @@ GameObject& buildPhotoRegion(GameObject& screen, Engine& engine, CameraControl& 
     region.setAnchoredPosition(kPhotoAt);
     control.rectTransformPhoto = &region;
 
+    // Cut in from the region's corners, so that they stay under every frame's rounded rim.
     GameObject& area = region.addChild("PreviewArea");
     ui::fillParent(area);
+    area.setOffsetMin({kUnderFrameRim, kUnderFrameRim});
+    area.setOffsetMax({-kUnderFrameRim, -kUnderFrameRim});
     plainImage(area, nullptr, kPreviewBackground);
     area.addComponent<RectMask>();
 

@@ -105,6 +105,13 @@ void Drawable::update() {
         quietOverPanel(held);
         return;
     }
+    // A resized window moves the canvas under a still finger: the stroke starts again there
+    // rather than drawing a line from where the canvas was.
+    const Placement placed{engine().screenSize(), gameObject().worldCorners()};
+    if (placed != placed_) {
+        placed_ = placed;
+        previous_drag_position = {};
+    }
     if (held && !no_drawing_on_current_drag) {
         PlayPlayerAudio(true);
         const Vec2 w = engine().screenToWorld(events->primaryPosition());
@@ -114,17 +121,20 @@ void Drawable::update() {
             warnedNoPhysics_ = true;
             logWarning("Drawable: no physics to find the paintable surface; nothing is painted");
         }
-        if (physics && physics->overlapPoint(w, Drawing_Layers)) {
+        const bool overPaper = physics && physics->overlapPoint(w, Drawing_Layers);
+        showTool(overPaper);
+        if (overPaper) {
             if (current_brush) (this->*current_brush)(w);
             // The eraser leaves the held state of the frame before the press, so leaving the
             // canvas ends its stroke for good.
             if (!DrawingSettings::isPen(engine())) return;
-            ChangeColor();
+            if (DrawingSettings::isRainbow(engine())) ChangeColor();
         } else {
             previous_drag_position = {};
             if (!mouse_was_previously_held_down) no_drawing_on_current_drag = true;
         }
     } else if (!held) {
+        showTool(false);
         PlayPlayerAudio(false);
         previous_drag_position = {};
         no_drawing_on_current_drag = false;
@@ -134,10 +144,16 @@ void Drawable::update() {
     mouse_was_previously_held_down = held;
 }
 
+void Drawable::showTool(bool shown) {
+    Image* image = player ? player->getComponent<Image>() : nullptr;
+    if (image && image->enabled() != shown) image->setEnabled(shown);
+}
+
 void Drawable::quietOverPanel(bool held) {
     // A mouse let go over the panel still hovers there; the finger's release is handled once
     // the pointer leaves it, but the sound and the colour cycle stop now.
     if (held) return;
+    showTool(false);
     PlayPlayerAudio(false);
     cancelInvoke(kChangeColor);
 }
@@ -281,7 +297,8 @@ void Drawable::SetPlayerAudio(std::shared_ptr<AudioClip> _clip) {
 }
 
 void Drawable::UpdateToolSize(float _value) {
-    const float s = kToolScalePerWidth * _value;
+    // The panel's buttons show the width; the tool stays a small marker at the tip.
+    const float s = std::min(kToolScalePerWidth * _value, kLargestToolScale);
     if (player) player->setLocalScale({s, s, 0.0f});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +31,7 @@ class Drawable : public ComponentOf<Drawable> {
     static constexpr float kDefaultSpeed = 10.0f;
     // The tool picture's scale is this times the width.
     static constexpr float kToolScalePerWidth = 0.3f;
+    static constexpr float kLargestToolScale = 1.2f;
 
     Drawable();
 
@@ -90,9 +92,18 @@ class Drawable : public ComponentOf<Drawable> {
     void useColourListOrBuiltIn();
     // The pointer was let go over the tool panel: nothing is held, so nothing may go on.
     void quietOverPanel(bool held);
+    // The tool picture shows only while the finger is on the paper.
+    void showTool(bool shown);
 
     PixelRect marked_;  // what the running brush changed, top row first
     bool warnedNoPhysics_ = false;
+    // Where the canvas stood on the screen at the last frame.
+    struct Placement {
+        Vec2 screen;
+        std::array<Vec2, 4> corners;
+        bool operator==(const Placement&) const = default;
+    };
+    Placement placed_;
 };
 
 }  // namespace bw

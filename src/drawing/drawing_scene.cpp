@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/physics.h"
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
 #include "shell/shell_assets.h"
@@ -42,6 +43,9 @@ constexpr const char* kWidthButtonNames[] = {"WidthSmall", "WidthMedium", "Width
 constexpr const char* kRedButton = "pictures/drawing/button_color_red.svg";
 constexpr const char* kGreenButton = "pictures/drawing/button_color_green.svg";
 constexpr const char* kBlueButton = "pictures/drawing/button_color_blue.svg";
+constexpr const char* kRedButtonPressed = "pictures/drawing/button_color_red_pressed.svg";
+constexpr const char* kGreenButtonPressed = "pictures/drawing/button_color_green_pressed.svg";
+constexpr const char* kBlueButtonPressed = "pictures/drawing/button_color_blue_pressed.svg";
 constexpr const char* kClearButton = "pictures/drawing/button_clear.svg";
 constexpr const char* kSaveButton = "pictures/drawing/button_save.svg";
 constexpr const char* kColours = "drawing_colors.json";
@@ -113,8 +117,10 @@ GameObject& buildPlayer(GameObject& screen, Engine& engine, Drawable& canvas,
                         const DrawingSettings& settings) {
     GameObject& player = ui::makePanel(screen, "Player", kToolSize);
     ui::placeAt(player, ui::kBottomLeft, ui::kBottomLeft, kPaperCentre);
+    // Hidden until a finger is on the paper.
     imageOn(player,
-            engine.assets().picture(DrawingSettings::isPen(engine) ? kPenPicture : kEraserPicture));
+            engine.assets().picture(DrawingSettings::isPen(engine) ? kPenPicture : kEraserPicture))
+        .setEnabled(false);
     auto& audio = player.addComponent<AudioSource>();
     audio.loop = true;
     audio.setClip(settings.drawingClips.empty()
@@ -154,15 +160,22 @@ void buildToolButtons(GameObject& panel, Engine& engine, DrawingSettings& settin
     settings.penLook = choice(penButton, engine, kPenButton, kPenButtonSelected);
     settings.eraserLook = choice(eraserButton, engine, kEraserButton, kEraserButtonSelected);
 
-    panelButton(panel, "SetMarkerRed", kRedButton, slot(1, -1), [s] {
+    GameObject& red = panelButton(panel, "SetMarkerRed", kRedButton, slot(1, -1), [s] {
         if (s) s->SetMarkerRed();
     });
-    panelButton(panel, "SetMarkerGreen", kGreenButton, slot(1, 1), [s] {
+    GameObject& green = panelButton(panel, "SetMarkerGreen", kGreenButton, slot(1, 1), [s] {
         if (s) s->SetMarkerGreen();
     });
-    panelButton(panel, "SetMarkerBlue", kBlueButton, slot(2, 0), [s] {
+    GameObject& blue = panelButton(panel, "SetMarkerBlue", kBlueButton, slot(2, 0), [s] {
         if (s) s->SetMarkerBlue();
     });
+    // The pressed face marks the chosen colour, as the pen's marks the rainbow; a press shows
+    // by the tint alone, so letting go keeps the mark.
+    for (GameObject* b : {&red, &green, &blue})
+        b->getComponent<Button>()->pressedSprite = nullptr;
+    settings.colourLooks = {choice(red, engine, kRedButton, kRedButtonPressed),
+                            choice(green, engine, kGreenButton, kGreenButtonPressed),
+                            choice(blue, engine, kBlueButton, kBlueButtonPressed)};
 
     const Vec2 widthSlots[] = {slot(3, -1), slot(3, 1), slot(4, 0)};
     for (std::size_t i = 0; i < DrawingSettings::kPanelWidths.size(); ++i) {

@@ -54,8 +54,15 @@ void DrawingSettings::showChoices() {
             if (face) image->sprite = std::move(face);
         }
     };
-    show(penLook, isPen(engine()));
+    const bool rainbow = isRainbow(engine());
+    show(penLook, isPen(engine()) && rainbow);
     show(eraserLook, !isPen(engine()));
+    const Color chosen = Drawable::Pen_Colour(engine());
+    const Color colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (std::size_t i = 0; i < colourLooks.size(); ++i) {
+        const Color c = colours[i];
+        show(colourLooks[i], !rainbow && chosen.r == c.r && chosen.g == c.g && chosen.b == c.b);
+    }
     for (std::size_t i = 0; i < widthLooks.size(); ++i)
         show(widthLooks[i], Drawable::Pen_Width(engine()) == kPanelWidths[i]);
 }
@@ -88,25 +95,30 @@ void DrawingSettings::SetTransparency(float amount) {
     Drawable::Pen_Colour(engine()).a = amount;
 }
 
+void DrawingSettings::chooseColour(Color colour, const char* operation) {
+    isRainbow(engine()) = false;
+    SetMarkerColour({colour.r, colour.g, colour.b, Transparency});
+    if (Drawable* d = canvas(operation)) d->SetPenBrush();
+    showChoices();
+}
+
 void DrawingSettings::SetMarkerRed() {
-    SetMarkerColour({1.0f, 0.0f, 0.0f, Transparency});
-    if (Drawable* d = canvas("SetMarkerRed")) d->SetPenBrush();
+    chooseColour({1.0f, 0.0f, 0.0f}, "SetMarkerRed");
 }
 
 void DrawingSettings::SetMarkerGreen() {
-    SetMarkerColour({0.0f, 1.0f, 0.0f, Transparency});
-    if (Drawable* d = canvas("SetMarkerGreen")) d->SetPenBrush();
+    chooseColour({0.0f, 1.0f, 0.0f}, "SetMarkerGreen");
 }
 
 void DrawingSettings::SetMarkerBlue() {
-    SetMarkerColour({0.0f, 0.0f, 1.0f, Transparency});
-    if (Drawable* d = canvas("SetMarkerBlue")) d->SetPenBrush();
+    chooseColour({0.0f, 0.0f, 1.0f}, "SetMarkerBlue");
 }
 
 // ------------------------------------------------------------------ tools
 
 void DrawingSettings::SetPen(Sprite penSprite) {
     isPen(engine()) = true;
+    isRainbow(engine()) = true;
     if (Drawable* d = canvas("SetPen")) {
         d->SetPlayerSprite(std::move(penSprite));
         d->SetPlayerAudio(toolClip(true));

@@ -51,11 +51,15 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
     std::vector<std::shared_ptr<AudioClip>> drawingClips;  // [0] the pen's, [1] the eraser's
     static inline PerEngine<bool> isCursorOverUI{false};
     static inline PerEngine<bool> isPen{true};
+    // The pen cycles through its colours until red, green or blue is chosen; that colour then
+    // holds until the pen button brings the cycle back.
+    static inline PerEngine<bool> isRainbow{true};
     float Transparency = 1.0f;
 
     // The panel's looks and the save's paper, flash and sound.
     ChoiceLook penLook;
     ChoiceLook eraserLook;
+    std::array<ChoiceLook, 3> colourLooks;                   // red, green, blue
     std::array<ChoiceLook, kPanelWidths.size()> widthLooks;  // in kPanelWidths order
     std::string paperPicture;  // asset key of the paper under the canvas
     Ref<Image> saveFlash;
@@ -97,12 +101,15 @@ class DrawingSettings : public ActivityControlOf<DrawingSettings>,
             visit(look->image);
         for (ChoiceLook& look : widthLooks)
             visit(look.image);
+        for (ChoiceLook& look : colourLooks)
+            visit(look.image);
         visit(saveFlash);
         visit(saveAudio);
     }
 
   private:
     Drawable* canvas(const char* operation) const;
+    void chooseColour(Color colour, const char* operation);
     std::shared_ptr<AudioClip> toolClip(bool pen) const;
     void showChoices();
     const PixelBuffer& paper(int width, int height);

@@ -94,6 +94,10 @@ void GameMainControl::CheckAnswer(Button& button) {
     const Game* game = currentGame();
     if (game_order != kColorsOrder && game && game->btnSprite.size() > 1)
         if (auto* face = tapped.getComponent<Image>()) face->sprite = game->btnSprite[1];
+    // The child hears the last thing tapped, not a pile of voices.
+    for (GameObject* other : answerButtons(game_order))
+        if (auto* voice = other->getComponent<AudioSource>(); voice && other != &tapped)
+            voice->stop();
     if (auto* voice = tapped.getComponent<AudioSource>()) voice->play();
 
     Sprite picture;

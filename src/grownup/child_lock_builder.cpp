@@ -20,12 +20,13 @@ constexpr Vec2 kTitleAt{40.0f, 199.0f};
 constexpr Vec2 kTitleSize{720.0f, 110.0f};
 constexpr Vec2 kTextAt{0.0f, 50.0f};
 constexpr Vec2 kTextSize{860.0f, 90.0f};
+constexpr int kTextFontSize = 44;
 constexpr Vec2 kCloseAt{430.0f, 250.0f};
 constexpr float kButtonsY = -130.0f;
 constexpr float kButtonsX = 220.0f;
-constexpr Vec2 kButtonLabelSize{320.0f, 110.0f};
-constexpr int kButtonFontSize = 38;
-constexpr float kSwitchHandleOffX = -52.0f;  // the off place; on is its mirror
+constexpr Vec2 kButtonLabelSize{400.0f, 110.0f};
+constexpr int kButtonFontSize = kTextFontSize;  // never under the question above
+constexpr float kSwitchHandleOffX = -52.0f;     // the off place; on is its mirror
 
 // A label over a wide button's face, white with an ink rim.
 GameObject& faceLabel(GameObject& button, const char* key, std::vector<Ref<Text>>& labels) {
@@ -67,7 +68,7 @@ GameObject& buildExitPanel(GameObject& lockObject, ChildLockControl& lock,
     GameObject& title = ui::makeLabel(board, "ExitTitle", kTitleSize, 56);
     title.setAnchoredPosition(kTitleAt);
     labels.emplace_back(title.getComponent<Text>());
-    GameObject& text = ui::makeLabel(board, "ExitText", kTextSize, 44);
+    GameObject& text = ui::makeLabel(board, "ExitText", kTextSize, kTextFontSize);
     text.setAnchoredPosition(kTextAt);
     labels.emplace_back(text.getComponent<Text>());
 

@@ -51,7 +51,7 @@ constexpr float kButtonsApart = 190.0f;
 // On a yes or no face (320 x 130) the tick or cross takes the left; the word sits right of it.
 constexpr Vec2 kButtonLabelAt{42.0f, 4.0f};
 constexpr Vec2 kButtonLabelSize{214.0f, 104.0f};
-constexpr int kButtonLabelFontSize = 32;
+constexpr int kButtonLabelFontSize = kTextFontSize;  // never under the words above
 constexpr Vec2 kCloseAt{455.0f, 275.0f};
 
 std::optional<std::int64_t> parseInt64(const std::string& text) {

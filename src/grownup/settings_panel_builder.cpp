@@ -44,7 +44,7 @@ constexpr float kDropdownX = 900.0f;
 constexpr float kButtonsY = 700.0f;
 constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
 constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
-constexpr int kButtonFontSize = 34;
+constexpr int kButtonFontSize = kOnOffFontSize;  // never under the words beside the switches
 constexpr float kBottomY = 950.0f;
 constexpr Vec2 kQuitAt{960.0f, kBottomY};
 constexpr int kVersionFontSize = 30;
@@ -166,6 +166,7 @@ Dropdown& buildLanguageRow(GameObject& board, SettingsControl& control, Engine& 
     dropdown.itemSprite = engine.assets().picture(grownup_assets::kDropdownItem);
     dropdown.listSprite = engine.assets().picture(grownup_assets::kDropdownList);
     dropdown.itemHeight = 84.0f;
+    dropdown.listPadding = 12.0f;  // inside the list picture's blue border
     GameObject& caption = list.addChild("LanguageCaption");
     ui::fillParent(caption);
     caption.setOffsetMin({28.0f, 0.0f});

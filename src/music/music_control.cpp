@@ -132,7 +132,7 @@ void MusicControl::liftPlacedNote(Collider2D& note) {
         return;
     }
     hitCollid = &note;
-    if (playerSprite) playerSprite->sprite = image->sprite;
+    carry(image->sprite);
     curNoteIndex = kind;
     previousLine = column;
     setColumnFree(*column, true);
@@ -150,7 +150,7 @@ void MusicControl::pickPaletteNote(Collider2D& note) {
     }
     hitCollid = &note;
     curNoteIndex = kind;
-    if (playerSprite) playerSprite->sprite = *entry(musicNotes, kind);
+    carry(*entry(musicNotes, kind));
     playPlayerSound(pickClip, kind);
     object.setActive(false);  // shown again at its place when the press ends
 }
@@ -214,8 +214,24 @@ void MusicControl::updateEndMove(Vec2, bool isDrag) {
         else
             carried->setActive(true);
     }
-    if (playerSprite) playerSprite->sprite.reset();
+    carry(nullptr);
     hitCollid.reset();
+}
+
+void MusicControl::carry(const Sprite& note) {
+    const Vec2 lifted = note ? note->size() * kLiftScale : Vec2{};
+    for (SpriteRenderer* r : {playerSprite.get(), noteShadow.get()}) {
+        if (!r) continue;
+        r->sprite = note;
+        r->size = lifted;
+    }
+    lateUpdate();  // seen lifted in the frame it is picked up, before the finger moves
+}
+
+void MusicControl::lateUpdate() {
+    if (!noteShadow || !playerSprite) return;
+    const Vec3 at = playerSprite->gameObject().position();
+    noteShadow->gameObject().setPosition({at.x + kShadowOffset.x, at.y + kShadowOffset.y, at.z});
 }
 
 void MusicControl::placeNote(GameObject& slot) {

@@ -35,6 +35,9 @@ class MusicControl : public ActivityControlOf<MusicControl>,
     static constexpr float kColumnPitch = 150.0f;
     // A column is used only when it starts more than this before the frame's right end.
     static constexpr float kColumnEndRoom = 120.0f;
+    // A note in hand is lifted off the page: a little larger, over its shadow.
+    static constexpr float kLiftScale = 1.2f;
+    static constexpr Vec2 kShadowOffset{10.0f, -14.0f};
 
     MusicControl() : ActivityControlOf(kLevelName, kScreenName) {}
     // The objects and components this one refers to, for its copies.
@@ -49,6 +52,7 @@ class MusicControl : public ActivityControlOf<MusicControl>,
         f(placeCollid);
         f(previousLine);
         f(playerSprite);
+        f(noteShadow);
         f(playerCollid);
         f(playerAudio);
         f(playButton);
@@ -80,6 +84,7 @@ class MusicControl : public ActivityControlOf<MusicControl>,
     Ref<Collider2D> placeCollid;
     Ref<GameObject> previousLine;  // the column of the placed note lifted last
     Ref<SpriteRenderer> playerSprite;
+    Ref<SpriteRenderer> noteShadow;  // set with the scene; drawn just under the carried note
     Ref<CircleCollider2D> playerCollid;
     Ref<AudioSource> playerAudio;
     bool animationLock = false;
@@ -95,6 +100,7 @@ class MusicControl : public ActivityControlOf<MusicControl>,
     Ref<Button> playButton;
 
     void start() override;
+    void lateUpdate() override;
     void SetLineCollider();
     void clearCache() override;
 
@@ -113,6 +119,7 @@ class MusicControl : public ActivityControlOf<MusicControl>,
     int kindOfPicture(const Sprite& picture) const;
 
   private:
+    void carry(const Sprite& note);
     void liftPlacedNote(Collider2D& note);
     void pickPaletteNote(Collider2D& note);
     void hover(Collider2D& slot);

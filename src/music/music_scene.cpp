@@ -1,5 +1,6 @@
 #include "music/music_scene.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,21 +132,43 @@ GameObject& buildColumn(GameObject& container, int index) {
     return column;
 }
 
+// The progress bar's picture drawn by the frame itself, under the placed notes: the bar
+// object keeps the width the cursor gives it, and this fills the frame that far.
+class ProgressUnderNotes : public ComponentOf<ProgressUnderNotes> {
+  public:
+    Ref<GameObject> bar;
+    template <class F>
+    void forEachReference(F&& f) {
+        f(bar);
+    }
+    void lateUpdate() override {
+        auto* shade = gameObject().getComponent<Image>();
+        const float frameWidth = gameObject().rect().width;
+        if (!shade || !bar || frameWidth <= 0.0f) return;
+        shade->fillAmount = std::clamp(bar->rect().width / frameWidth, 0.0f, 1.0f);
+    }
+};
+
 // The stave frame: child 0 the columns, 1 the grid-line layer, 2 the progress bar, 3 the
 // cursor holder.
 GameObject& buildFrame(GameObject& stave, Engine& engine) {
     GameObject& frame = ui::makePanel(stave, "Frame", kFrameSize);
     frame.setAnchoredPosition({0.0f, kFrameRaise});
+    Image& shade = addImage(frame, engine.assets().picture(kProgressBar), false);
+    shade.fillMethod = FillMethod::Horizontal;
+    shade.fillAmount = 0.0f;
     GameObject& columns = leftOriginLayer(frame, "Columns");
     for (int c = 0; c < kColumnsPerStave; ++c)
         buildColumn(columns, c);
     leftOriginLayer(frame, "GridLines");
 
+    // The bar itself is only the measure; the frame draws it.
     GameObject& bar = frame.addChild("Progress");
-    addImage(bar, engine.assets().picture(kProgressBar), false);
+    bar.makeRect();
     bar.setAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     bar.setPivot({0.0f, 0.5f});
     bar.setSizeDelta({0.0f, kFrameSize.y});
+    frame.addComponent<ProgressUnderNotes>().bar = &bar;
 
     leftOriginLayer(frame, "CursorHolder");
     return frame;
@@ -214,6 +237,13 @@ GameObject& buildCursor(GameObject& parent, Engine& engine) {
     return cursor;
 }
 
+// The carried note's shadow, just under it.
+SpriteRenderer& buildNoteShadow(GameObject& screen) {
+    auto& shadow = screen.addChild("NoteShadow").addComponent<SpriteRenderer>();
+    shadow.color = {0.1f, 0.1f, 0.25f, 0.3f};
+    return shadow;
+}
+
 // Follows the finger with the carried note's picture, on top of everything.
 PlayerUtils& buildPlayer(GameObject& screen) {
     GameObject& player = screen.addChild("Player");
@@ -273,7 +303,10 @@ void buildMusicScene(Scene& scene) {
     buildPlayButton(screen, control);
     GameObject& home = buildHomeButton(screen, control);
     ui::pinAt(home, ui::kTopLeft, kHomeButtonAt);
-    player.gameObject().setAsLastSibling();  // the carried note above the buttons too
+    // The carried note and its shadow above the buttons too.
+    SpriteRenderer& shadow = buildNoteShadow(screen);
+    control.noteShadow = &shadow;
+    player.gameObject().setAsLastSibling();
 
     buildStatusBar(canvas, engine);
 }

@@ -44,6 +44,8 @@ void PetControl::registerOps() {
     registerOp("EatingAnim", &PetControl::EatingAnim);
     registerOp("RunAnim", &PetControl::RunAnim);
     registerOp("ResetFoodButton", &PetControl::ResetFoodButton);
+    registerOp("TapDogEnd", &PetControl::TapDogEnd);
+    registerOp("FarBark", &PetControl::FarBark);
 }
 
 void PetControl::start() {
@@ -93,6 +95,7 @@ void PetControl::SelectItem(Button& button) {
         }
     }
     animationLock = true;
+    cancelInvoke("TapDogEnd");  // the action's own pose takes over from the wiggle
 
     if (n <= kHatLast)
         wearAccessory(object, hat.get(), kHatFirst, kHatLast, look);
@@ -124,6 +127,7 @@ void PetControl::wearAccessory(GameObject& button, Image* worn, int first, int l
     }
     setFace(button, 1);
     playDog(dog::kHappy);
+    sayOnce(dogAnimClips[0]);
     invoke("IdleAnim", kHappyTime);
 }
 
@@ -147,6 +151,7 @@ void PetControl::fetchToy(GameObject& button, const Sprite& look) {
     throwToy(button, look);
     playDog(dog::kRun);
     setFace(button, 1);
+    invoke("FarBark", kFarBarkTime);
     invoke("RunAnim", kRunTime);
 }
 
@@ -164,6 +169,7 @@ void PetControl::throwToy(const GameObject& button, const Sprite& look) {
 void PetControl::serveFood(GameObject& button) {
     if (feedTime >= feedLimit) {
         playDog(dog::kNo);
+        sayOnce(refuseClip);
         feedTime = 0;
         invoke("IdleAnim", kRefuseTime);
         invoke("ResetFoodButton", kRefuseTime);
@@ -184,6 +190,23 @@ void PetControl::serveFood(GameObject& button) {
     playDog(dog::kEat);
     ++feedTime;
     invoke("EatingAnim", kEatTime);
+}
+
+void PetControl::TapDog() {
+    if (animationLock) return;
+    playDog(dog::kHappy);
+    sayOnce(dogAnimClips[0]);
+    invoke("TapDogEnd", kTapWiggleTime);
+}
+
+void PetControl::TapDogEnd() {
+    if (animationLock) return;
+    stopDogSound();
+    playDog(dog::kIdle);
+}
+
+void PetControl::FarBark() {
+    sayOnce(farClip);
 }
 
 void PetControl::EatingAnim() {
@@ -275,6 +298,15 @@ void PetControl::stopDogSound() {
     source->pause();
     source->loop = false;
     source->setClip(nullptr);
+}
+
+void PetControl::sayOnce(const std::shared_ptr<AudioClip>& clip) {
+    AudioSource* source = dogAudioSource.get();
+    if (!source || !clip) return;
+    source->pause();
+    source->loop = false;
+    source->setClip(clip);
+    source->play();
 }
 
 GameObject* PetControl::foodPicture() const {

@@ -29,6 +29,10 @@ class PetControl : public ActivityControlOf<PetControl> {
     static constexpr float kEatTime = 3.0f;
     static constexpr float kEatingTime = 7.0f;
     static constexpr float kRefuseTime = 2.0f;
+    // A tap on the dog: a bark and a wiggle this long, without locking the buttons.
+    static constexpr float kTapWiggleTime = 0.8f;
+    // Into the run, when the dog is out of sight, it barks from far off.
+    static constexpr float kFarBarkTime = 2.5f;
     static constexpr int kItemCount = 15;
     static constexpr int kFoodItem = 14;
     // The food button's place under buttonPanel: group, then button.
@@ -53,6 +57,8 @@ class PetControl : public ActivityControlOf<PetControl> {
     std::shared_ptr<AudioClip> bgmAudioClips;
     Ref<AudioSource> dogAudioSource;
     std::array<std::shared_ptr<AudioClip>, 2> dogAnimClips;  // [0] back with a toy, [1] eating
+    std::shared_ptr<AudioClip> refuseClip;                   // a full dog turns the food down
+    std::shared_ptr<AudioClip> farClip;                      // out of sight, after the toy
     // Optional: flies the chosen toy off before the dog runs after it, to throwTo (an anchored
     // position in its parent); its first child shows the toy.
     Ref<Animator> thrownToy;
@@ -68,6 +74,10 @@ class PetControl : public ActivityControlOf<PetControl> {
 
     // Bound to every item button.
     void SelectItem(Button& button);
+    // Bound to the dog itself: it answers a tap unless it is busy.
+    void TapDog();
+    void TapDogEnd();
+    void FarBark();
 
     void IdleAnim();
     void EatingAnim();
@@ -105,6 +115,7 @@ class PetControl : public ActivityControlOf<PetControl> {
     void playDog(const char* state);
     void setFace(GameObject& button, int face);
     void stopDogSound();
+    void sayOnce(const std::shared_ptr<AudioClip>& clip);
     GameObject* foodPicture() const;
     GameObject* foodButton() const;
 };

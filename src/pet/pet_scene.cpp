@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "pet/dog_clips.h"
 #include "pet/pet_control.h"
@@ -39,6 +40,10 @@ constexpr const char* kHeartsPicture = "pictures/pet/dog_hearts.svg";
 constexpr const char* kMusic = "music/pet.ogg";
 constexpr const char* kBark = "sounds/pet/bark.ogg";
 constexpr const char* kEatingSound = "sounds/pet/eating.ogg";
+constexpr const char* kRefuseSound = "sounds/pet/refuse.ogg";
+constexpr const char* kFarSound = "sounds/pet/far_bark.ogg";
+// Where a tap counts as on the dog: its body and head, not the empty corners of its frame.
+constexpr Vec2 kDogTapSize{380.0f, 460.0f};
 
 // Layout on the 1920 x 1080 design.
 constexpr Vec2 kDesign{1920.0f, 1080.0f};
@@ -190,6 +195,16 @@ GameObject& buildDog(GameObject& screen, Engine& engine, PetControl& control,
     auto& voice = pet.addComponent<AudioSource>();
     control.dogAudioSource = &voice;
     control.dogAnimClips = {engine.assets().clip(kBark), engine.assets().clip(kEatingSound)};
+    control.refuseClip = engine.assets().clip(kRefuseSound);
+    control.farClip = engine.assets().clip(kFarSound);
+
+    // Invisible, over the dog: a tap there makes it answer.
+    GameObject& tapArea = ui::makePanel(pet, "TapDog", kDogTapSize);
+    tapArea.setAnchoredPosition({0.0f, -20.0f});
+    tapArea.addComponent<Image>().color = kClear;
+    tapArea.addComponent<Button>().addListener([c = Ref<PetControl>(&control)] {
+        if (c) c->TapDog();
+    });
     return pet;
 }
 

@@ -382,6 +382,22 @@ TEST_F(CameraPhotoTest, WithoutStorageNothingIsSavedAndTheAnimationRunsAllTheSam
     EXPECT_FALSE(shown("AskPermissionPanel2"));  // not offered again
 }
 
+TEST_F(CameraPhotoTest, WithNoCameraTheShutterFlashesButFilesNoPhoto) {
+    paintedScreen();
+    grant(true, true);  // no camera plugged in
+    open();
+    stepSeconds(2.1);
+    ASSERT_TRUE(placeholderShown());
+    for (int press = 0; press < 2; ++press) {
+        tapObject("TakePhotoButton");
+        EXPECT_TRUE(flash().gameObject().activeSelf()) << "the shutter still answers";
+        EXPECT_EQ(status(), "Photo not saved: no camera picture");
+        ASSERT_TRUE(waitForReset());
+    }
+    waitForPhotos();
+    EXPECT_TRUE(gallery().saves().empty()) << "no placeholder pictures in the album";
+}
+
 // The region as it stands on screen, cut to the screen; a photo that cannot be made or
 // written costs one log line and the status, and the screen goes on.
 TEST_F(CameraPhotoTest, APhotoOffScreenOrUnwritableIsReportedOnceAndTheScreenGoesOn) {

@@ -174,6 +174,55 @@ TEST_F(CameraStartTest, NoOnTheFirstDialogueLeavesTheCameraOffAndAsksNothing) {
     EXPECT_EQ(imageOf("PhotoFrame").sprite, control().cameraFrame[3]);
 }
 
+// The words say what is missing: the camera, or only the place to keep photos.
+TEST_F(CameraStartTest, TheDialoguesAndPlaceholderNameWhatIsReallyMissing) {
+    struct Case {
+        bool camera;
+        const char* askTitle;
+        const char* offerTitle;
+        const char* placeholder;
+    };
+    for (const Case& c :
+         {Case{false, "Take photos?", "The camera is off", "No camera found"},
+          Case{true, "Keep photos?", "No place for photos", "No place to keep photos"}}) {
+        SCOPED_TRACE(c.askTitle);
+        plugCamera();
+        grant(c.camera, false);
+        permissions().setAnswer(kCamera, FakePermissions::Answer::Grant);
+        permissions().setAnswer(kStorage, FakePermissions::Answer::Deny);
+        open();
+        // The screen's labels as they show now (a reopened screen is a new controller).
+        auto shownText = [&](const std::string& prefix) {
+            std::string all;
+            for (const Ref<Text>& label : control().translation)
+                if (label && label->gameObject().activeInHierarchy() &&
+                    label->gameObject().name().rfind(prefix, 0) == 0)
+                    all += label->text;
+            return all;
+        };
+        ASSERT_TRUE(dialogue(1));
+        EXPECT_EQ(shownText("Permission"), std::string(c.askTitle) +
+                                               (c.camera ? "Bindlewick needs a place to keep "
+                                                           "the photos it takes. Photos are saved "
+                                                           "only on this device."
+                                                         : "Bindlewick needs the camera to take "
+                                                           "fun photos with frames. Photos are "
+                                                           "saved only on this device.") +
+                                               "YesNot now");
+        tapObject("HandleCameraYesButton");
+        ASSERT_TRUE(stepUntil([&] { return dialogue(2); }, 400));
+        EXPECT_EQ(shownText("Permission").rfind(c.offerTitle, 0), 0u) << shownText("Permission");
+        tapObject("HandleSettingNoButton");
+
+        // Turned down at once, the placeholder names the same thing.
+        grant(c.camera, false);
+        open();
+        tapObject("HandleCameraNoButton");
+        ASSERT_TRUE(placeholderShown());
+        EXPECT_EQ(shownText("No"), c.placeholder);
+    }
+}
+
 TEST_F(CameraStartTest, TheHomeButtonLeavesWhileADialogueIsUp) {
     plugCamera();
     open();
@@ -288,7 +337,8 @@ TEST_F(CameraStartTest, AnUnpluggedCameraShowsThePlaceholderAndTheScreenGoesOn) 
     EXPECT_EQ(imageOf("PhotoFrame").sprite, control().cameraFrame[1]);
     tapObject("TakePhotoButton");
     waitForPhotos();
-    EXPECT_EQ(gallery().saves().size(), 1u);
+    EXPECT_EQ(gallery().saves().size(), 0u) << "the placeholder is no photo for the album";
+    EXPECT_EQ(control().status(), "Photo not saved: no camera picture");
 
     control().backMain();
     stepSeconds(0.6);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -28,6 +29,20 @@ class ToolPanelTest : public testing::DrawingTest {
         return clip ? clip->name() : "none";
     }
     float toolScale() { return tool().localScale().x; }
+    // The tool grows with the width only up to a small marker.
+    static float markerScale(int width) {
+        return std::min(0.3f * static_cast<float>(width), Drawable::kLargestToolScale);
+    }
+    bool toolShown() { return tool().getComponent<Image>()->enabled(); }
+    // A stroke from pixel 300 to 400 along row y, a frame every ten pixels.
+    void strokeAcross(int y) {
+        const auto row = static_cast<float>(y);
+        move(at(300, row));
+        press(at(300, row));
+        for (int x = 310; x <= 400; x += 10)
+            move(at(static_cast<float>(x), row));
+        release(at(400, row));
+    }
 };
 
 TEST_F(ToolPanelTest, TheButtonsChooseToolWidthAndColourWithoutPaintingTheCanvas) {
@@ -52,7 +67,8 @@ TEST_F(ToolPanelTest, TheButtonsChooseToolWidthAndColourWithoutPaintingTheCanvas
 
     tapObject("WidthLarge");
     EXPECT_EQ(Drawable::Pen_Width(engine()), 14);
-    EXPECT_FLOAT_EQ(toolScale(), 0.3f * 14);
+    EXPECT_FLOAT_EQ(toolScale(), markerScale(14));
+    EXPECT_LT(markerScale(14) * 80.0f, 100.0f) << "a marker at the tip, not over the painting";
     EXPECT_EQ(faceOf("WidthLarge"), "button_width_large_selected");
     EXPECT_EQ(faceOf("WidthSmall"), "button_width_small");
 
@@ -74,6 +90,57 @@ TEST_F(ToolPanelTest, TheButtonsChooseToolWidthAndColourWithoutPaintingTheCanvas
     EXPECT_EQ(paint().count, 0);
 }
 
+TEST_F(ToolPanelTest, AChosenColourHoldsUntilThePenBringsTheRainbowBack) {
+    open();
+    const Rgba green{0, 255, 0, 255};
+    tapObject("SetMarkerGreen");
+    EXPECT_EQ(faceOf("SetMarkerGreen"), "button_color_green_pressed") << "the chosen colour shows";
+    EXPECT_EQ(faceOf("SetPen"), "button_pen") << "the rainbow is no longer chosen";
+    EXPECT_EQ(faceOf("SetMarkerRed"), "button_color_red");
+    strokeAcross(300);
+    tap(at(600, 300));
+    for (int x : {300, 350, 400, 600}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(pixel(x, 300), green) << "every frame of every stroke in the chosen colour";
+    }
+
+    tapObject("SetPen");
+    EXPECT_EQ(faceOf("SetPen"), "button_pen_selected");
+    EXPECT_EQ(faceOf("SetMarkerGreen"), "button_color_green");
+    strokeAcross(600);
+    EXPECT_NE(pixel(400, 600), green) << "the pen cycles its colours again";
+}
+
+TEST_F(ToolPanelTest, TheToolShowsOnlyWhileTheFingerIsOnThePaper) {
+    open();
+    EXPECT_FALSE(toolShown());
+    press(at(300, 300));
+    EXPECT_TRUE(toolShown());
+    move({100.0f, at(0, 300).y});  // off the paper's left edge
+    EXPECT_FALSE(toolShown());
+    move(at(320, 300));
+    EXPECT_TRUE(toolShown());
+    release(at(320, 300));
+    EXPECT_FALSE(toolShown()) << "a lifted finger leaves no tool behind";
+    press({100.0f, at(0, 300).y});
+    EXPECT_FALSE(toolShown()) << "a press off the paper shows none";
+    release({100.0f, at(0, 300).y});
+}
+
+TEST_F(ToolPanelTest, AResizedWindowMidStrokeStartsTheStrokeAgainWithoutAStrayLine) {
+    open();
+    // Near the paper's top-left corner, where the shrunken window still has paper.
+    press(at(100, 700));
+    move(at(110, 700));
+    // The window shrinks under the still finger: the same screen point is now elsewhere.
+    const int before = paint().count;
+    engine().setScreenSize(800, 480);
+    stepFrames(3);
+    // The layout follows the window a frame later, so up to two stamps, but no line.
+    EXPECT_LE(paint().count, before + 2 * 49) << "a stray line from where the canvas was";
+    EXPECT_GT(paint().count, before) << "painting goes on under the finger";
+}
+
 TEST_F(ToolPanelTest, WidthsAreTruncatedAndKeptToTheRangeThePanelOffers) {
     open();
     const struct {
@@ -84,7 +151,7 @@ TEST_F(ToolPanelTest, WidthsAreTruncatedAndKeptToTheRangeThePanelOffers) {
         SCOPED_TRACE(c.asked);
         panel().SetMarkerWidth(c.asked);
         EXPECT_EQ(Drawable::Pen_Width(engine()), c.width);
-        EXPECT_FLOAT_EQ(toolScale(), 0.3f * static_cast<float>(c.width));
+        EXPECT_FLOAT_EQ(toolScale(), markerScale(c.width));
     }
     panel().SetMarkerWidth(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(Drawable::Pen_Width(engine()), 14);
@@ -131,7 +198,7 @@ TEST_F(ToolPanelTest, TheEraserAndWidthStayChosenOnARevisitAndTheCanvasStartsLiv
     EXPECT_EQ(faceOf("WidthMedium"), "button_width_medium_selected");
     EXPECT_EQ(toolPicture(), "eraser");
     EXPECT_EQ(toolClip(), "eraser");
-    EXPECT_FLOAT_EQ(toolScale(), 0.3f * 8);
+    EXPECT_FLOAT_EQ(toolScale(), markerScale(8));
     tap(at(300, 300));
     EXPECT_EQ(pixel(300, 300), (Rgba{255, 255, 255, 255}));
 }

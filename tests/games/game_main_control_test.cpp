@@ -181,6 +181,24 @@ TEST_F(GamesTest, TwoTapsWithinAFifthShowTheSecondPictureWhenTheFirstCelebration
     EXPECT_GT(animator().stateTime(), popTime);
 }
 
+TEST_F(GamesTest, ANewTapStopsTheVoiceStillSpeakingSoOnlyTheLastIsHeard) {
+    for (int icon : {0, 1, 5}) {
+        SCOPED_TRACE(icon);
+        openLoaded(icon);
+        const std::vector<GameObject*> buttons = control().answerButtons(control().game_order);
+        ASSERT_GE(buttons.size(), 3u);
+        for (GameObject* b : {buttons[0], buttons[1], buttons[2]}) {
+            tap(centreOf(*b));
+            stepSeconds(0.14);  // ten taps in 1.4 s
+        }
+        int speaking = 0;
+        for (GameObject* b : buttons)
+            if (b->getComponent<AudioSource>()->isPlaying()) ++speaking;
+        EXPECT_EQ(speaking, 1);
+        EXPECT_TRUE(buttons[2]->getComponent<AudioSource>()->isPlaying()) << "the last tapped";
+    }
+}
+
 TEST_F(GamesTest, ATapDuringACelebrationStartsTheNextOneFromItsBeginning) {
     GameMainControl& ctl = openLoaded(5);
     tapObject("apple");

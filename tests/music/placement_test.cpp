@@ -75,6 +75,13 @@ TEST_F(MusicTest, APaletteNoteIsCarriedAndDroppedIntoASlot) {
     EXPECT_EQ(c.hitCollid.get(), note.getComponent<Collider2D>());
     EXPECT_FALSE(note.activeSelf());
     EXPECT_EQ(c.playerSprite->sprite, c.musicNotes[2]);
+    // Lifted at once, before any move: larger than the palette note, over its shadow.
+    EXPECT_GT(c.playerSprite->drawnSize().x, note.rectSize().x * 1.1f);
+    EXPECT_EQ(c.noteShadow->sprite, c.musicNotes[2]);
+    EXPECT_EQ(c.noteShadow->gameObject().position().xy(),
+              c.playerSprite->gameObject().position().xy() + MusicControl::kShadowOffset);
+    EXPECT_LT(c.noteShadow->gameObject().siblingIndex(),
+              c.playerSprite->gameObject().siblingIndex());
     EXPECT_EQ(playerAudio().clip(), c.pickClip[2]);
     EXPECT_TRUE(playerAudio().isPlaying());
     // A second note touched while one is carried does nothing.
@@ -103,6 +110,7 @@ TEST_F(MusicTest, APaletteNoteIsCarriedAndDroppedIntoASlot) {
     EXPECT_TRUE(note.activeSelf());
     EXPECT_FALSE(c.hitCollid);
     EXPECT_FALSE(c.playerSprite->sprite);
+    EXPECT_FALSE(c.noteShadow->sprite);
     EXPECT_FALSE(c.gridLine->activeSelf());
     EXPECT_FALSE(c.enterActiveZone);
     ASSERT_EQ(c.noteObjects.size(), 1u);

@@ -44,11 +44,36 @@ TEST_F(PetControlTest, OpensWithNothingWornAndTheDogAtRest) {
         EXPECT_EQ(pet.items->child(n - 5)->getComponent<Image>()->sprite, itemPicture(n));
 }
 
+TEST_F(PetControlTest, ATapOnTheDogBarksAndWigglesWithoutLockingTheButtons) {
+    PetControl& pet = open();
+    tap(centreOf(*engine().find("TapDog")));
+    const double t0 = now();
+    EXPECT_EQ(dogState(), dog::kHappy);
+    EXPECT_EQ(voice().clip(), pet.dogAnimClips[0]);
+    EXPECT_TRUE(voice().isPlaying());
+    EXPECT_FALSE(pet.animationLock);
+    stepTo(t0 + PetControl::kTapWiggleTime + kFrame);
+    EXPECT_EQ(dogState(), dog::kIdle) << "short";
+
+    // An action straight after a tap keeps its own time, whatever the wiggle had left.
+    tap(centreOf(*engine().find("TapDog")));
+    tapItem(14);
+    const double t1 = now();
+    stepTo(t1 + PetControl::kTapWiggleTime + kFrame);
+    EXPECT_EQ(dogState(), dog::kEat);
+    EXPECT_TRUE(pet.animationLock);
+    // While the dog is busy a tap on it does nothing.
+    tap(centreOf(*engine().find("TapDog")));
+    EXPECT_EQ(dogState(), dog::kEat);
+}
+
 TEST_F(PetControlTest, HatGoesOnIsIgnoredWhileLockedSwapsAndComesOffAtOnce) {
     PetControl& pet = open();
     tapItem(0);
     double t0 = now();
     EXPECT_TRUE(worn(pet.hat));
+    EXPECT_EQ(voice().clip(), pet.dogAnimClips[0]) << "a bark for the new hat";
+    EXPECT_TRUE(voice().isPlaying());
     EXPECT_EQ(pet.hat->sprite, itemPicture(0));
     EXPECT_EQ(selectedItems(), Items{0});
     EXPECT_EQ(dogState(), dog::kHappy);
@@ -107,6 +132,10 @@ TEST_F(PetControlTest, ToyIsFetchedInFiveSecondsAndStaysAfterTheDogRests) {
     EXPECT_EQ(shownToys(), Items{}) << "a new toy hides the old one";
     EXPECT_EQ(selectedItems(), Items{7});
     EXPECT_EQ(dogState(), dog::kRun);
+    stepTo(t0 + PetControl::kFarBarkTime + kFrame);
+    ASSERT_NE(pet.farClip, nullptr);
+    EXPECT_EQ(voice().clip(), pet.farClip) << "heard while out of sight";
+    EXPECT_TRUE(voice().isPlaying());
 
     stepTo(t0 + PetControl::kRunTime - 2 * kFrame);
     EXPECT_EQ(shownToys(), Items{});
@@ -177,6 +206,9 @@ TEST_F(PetControlTest, TwoMealsThenARefusalThenMealsAgain) {
 
     tapItem(PetControl::kFoodItem);
     EXPECT_EQ(dogState(), dog::kNo);
+    ASSERT_NE(pet.refuseClip, nullptr);
+    EXPECT_EQ(voice().clip(), pet.refuseClip) << "the dog says no, not just the click";
+    EXPECT_TRUE(voice().isPlaying());
     EXPECT_FALSE(bowlShown());
     EXPECT_EQ(pet.feedTime, 0);
     stepSeconds(PetControl::kRefuseTime + kFrame);

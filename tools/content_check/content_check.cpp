@@ -10,10 +10,12 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/json.h"
+#include "games/game_kinds.h"
 #include "loudness.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,15 @@ constexpr std::uintmax_t kMaxAssetBytes = 15u * 1024u * 1024u;
 constexpr double kMaxPictureSide = 4096;
 // Pictures are drawn at most this large here: enough to see whether they draw anything.
 constexpr double kCheckSide = 1024;
+// The contrast of a board's pictures: drawn this many pixels a side, looked at this far
+// across an edge and within this share of the middle; colours this close count as one.
+constexpr int kContrastSide = 260;
+constexpr int kContrastReach = 3;
+constexpr double kContrastMiddle = 0.72;
+constexpr int kContrastSameColour = 48;
+constexpr double kContrastFloor = 3.0;
+constexpr double kContrastShare = 0.6;
+constexpr double kContrastRing = 0.82;  // of the half-side: where the own background shows
 const std::vector<std::string> kLanguages = {"en", "fr", "de", "es"};
 const std::string kLanguageRoot = "Assets/Games/Languages/";
 
@@ -287,6 +298,97 @@ class Checker {
         return std::nullopt;
     }
 
+    // A board's picture stands out from its own background by WCAG's 3:1 for large graphics.
+    // Its own background is the colour that most of a ring of points near its rim shows (the
+    // card or circle it is drawn on; for a button, the face under it); a picture with none, a
+    // balloon on nothing, is seen against the screen and not measured. Where the background
+    // meets the subject in the middle of the picture, most colours that touch it must reach
+    // the figure.
+    std::optional<std::string> checkContrast(const std::string& rel, const std::string& under) {
+        SurfacePtr picture = rasterise(rel);
+        if (!picture) return std::nullopt;  // reported where it is decoded
+        if (!under.empty()) {
+            SurfacePtr face = rasterise(under);
+            if (!face) return std::nullopt;
+            SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(picture.get(), nullptr, face.get(), nullptr);
+            picture = std::move(face);
+        }
+        SDL_Surface* rgba = picture.get();
+        SDL_LockSurface(rgba);
+        const int w = rgba->w, h = rgba->h;
+        auto at = [&](int x, int y) {
+            return static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        };
+        auto key = [](const std::uint8_t* p) {
+            return (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
+        };
+        std::map<std::uint32_t, int> ring;
+        for (int k = 0; k < 8; ++k) {
+            const double a = (22.5 + 45.0 * k) * 3.14159265358979 / 180.0;
+            const int x = static_cast<int>(w / 2.0 + kContrastRing * w / 2.0 * std::cos(a));
+            const int y = static_cast<int>(h / 2.0 + kContrastRing * h / 2.0 * std::sin(a));
+            if (at(x, y)[3] == 255) ++ring[key(at(x, y))];
+        }
+        std::optional<std::uint32_t> found;
+        for (const auto& [colour, n] : ring)
+            if (n >= 5) found = colour;
+        if (!found) {
+            SDL_UnlockSurface(rgba);
+            return std::nullopt;
+        }
+        const std::uint32_t bg = *found;
+        auto luminance = [](std::uint32_t c) {
+            auto channel = [](double v) {
+                v /= 255.0;
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel((c >> 16) & 255) + 0.7152 * channel((c >> 8) & 255) +
+                   0.0722 * channel(c & 255);
+        };
+        auto distance = [](std::uint32_t a, std::uint32_t b) {
+            int d = 0;
+            for (int shift : {16, 8, 0})
+                d += std::abs(static_cast<int>((a >> shift) & 255) -
+                              static_cast<int>((b >> shift) & 255));
+            return d;
+        };
+        const double bgLum = luminance(bg);
+        int edges = 0, clear = 0;
+        const double middle = kContrastMiddle * w / 2.0;
+        for (int y = kContrastReach; y < h - kContrastReach; ++y)
+            for (int x = kContrastReach; x < w - kContrastReach; ++x) {
+                if (at(x, y)[3] != 255 || key(at(x, y)) != bg) continue;
+                if (std::hypot(x - w / 2.0, y - h / 2.0) > middle) continue;
+                const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& d : steps) {
+                    // Past the anti-aliased pixels, onto the colour itself.
+                    const std::uint8_t* q =
+                        at(x + d[0] * kContrastReach, y + d[1] * kContrastReach);
+                    if (q[3] != 255 || distance(key(q), bg) <= kContrastSameColour) continue;
+                    const double l = luminance(key(q));
+                    ++edges;
+                    if ((std::max(l, bgLum) + 0.05) / (std::min(l, bgLum) + 0.05) >= kContrastFloor)
+                        ++clear;
+                }
+            }
+        SDL_UnlockSurface(rgba);
+        if (edges == 0 || clear >= kContrastShare * edges) return std::nullopt;
+        return "stands out from its background by 3:1 on only " +
+               std::to_string(100 * clear / edges) + "% of its edge";
+    }
+
+    // An SVG drawn at the contrast check's size, as RGBA.
+    SurfacePtr rasterise(const std::string& rel) {
+        auto text = readText(root_ / rel);
+        if (!text || lower(fs::path(rel).extension().string()) != ".svg") return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+        SurfacePtr s(IMG_LoadSizedSVG_RW(rw, kContrastSide, kContrastSide));
+        SDL_RWclose(rw);
+        if (!s) return nullptr;
+        return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
+
     void needFile(const std::string& where, const std::string& rel) {
         const fs::path p(rel);
         const bool escapes =
@@ -468,9 +570,16 @@ class Checker {
                 problem("games.json " + id, "has no items");
                 continue;
             }
-            for (const auto& face : game.value("buttonFaces", json::array())) {
-                if (face.is_string())
-                    needFile("game " + id + " button face", face.get<std::string>());
+            // The normal face, under every button's picture on the boards that draw them on
+            // one (as the app's own table of games says); the others' pictures are their faces.
+            const int gameOrder = game.value("order", -1);
+            const bool onFace = gameOrder >= 0 && gameOrder < bw::kBoardCount &&
+                                bw::kGameKinds[static_cast<std::size_t>(gameOrder)].swapsFaces;
+            std::string face;
+            for (const auto& f : game.value("buttonFaces", json::array())) {
+                if (!f.is_string()) continue;
+                needFile("game " + id + " button face", f.get<std::string>());
+                if (face.empty()) face = f.get<std::string>();
             }
             if (game.contains("background")) {
                 needFile("game " + id + " background", game["background"].get<std::string>());
@@ -488,6 +597,11 @@ class Checker {
                     }
                     needFile(where, rel);
                     if (stem(rel) != itemId) problem(where, "file must be named " + itemId);
+                    // A button that is its own face stands on the board, as a balloon does.
+                    const bool button = std::string(kind) == "button";
+                    if (button && !onFace) continue;
+                    if (auto faint = checkContrast(rel, button ? face : std::string()))
+                        problem(where + " -> " + rel, *faint);
                 }
             }
             for (const auto& code : kLanguages) {

@@ -352,9 +352,11 @@ void SdlDraw::drawText(Text& text, const LayoutInfo& info, const Frame& frame) {
     Vec2 block{static_cast<float>(label->width) / frame.scale,
                static_cast<float>(label->height) / frame.scale};
     Rect area = placeBlock(info.rect, block, text.alignment);
+    const float upward = std::hypot(info.world.c, info.world.d);  // the object's height scale
     drawnLabels_.push_back({&text, worldBounds(info.world, area),
                             worldBounds(info.world, info.rect),
-                            std::abs(info.world.b) > 1e-4f || std::abs(info.world.c) > 1e-4f});
+                            std::abs(info.world.b) > 1e-4f || std::abs(info.world.c) > 1e-4f,
+                            static_cast<float>(label->pixelSize) / frame.scale * upward});
     drawQuad({label->texture, label->width, label->height, false, label->serial, {}},
              screenQuad(frame.toScreen * info.world, area), {0, 0, 1, 1}, text.color,
              label->tintable);

@@ -85,6 +85,7 @@ class SdlDraw {
         Rect block;
         Rect box;
         bool turned = false;  // rotated on the screen
+        float size = 0.0f;    // the glyphs' font size in canvas units, as drawn
     };
     const std::vector<DrawnLabel>& drawnLabels() const { return drawnLabels_; }
 

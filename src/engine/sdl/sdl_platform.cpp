@@ -126,7 +126,7 @@ std::vector<SdlPlatform::DrawnLabel> SdlPlatform::drawnLabels() const {
     std::vector<DrawnLabel> out;
     if (impl_->video && impl_->video->isOpen())
         for (const auto& l : impl_->video->painter().drawnLabels())
-            out.push_back({l.text, l.block, l.box, l.turned});
+            out.push_back({l.text, l.block, l.box, l.turned, l.size});
     return out;
 }
 

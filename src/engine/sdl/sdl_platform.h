@@ -69,6 +69,7 @@ class SdlPlatform {
         Rect block;
         Rect box;
         bool turned = false;  // rotated on the screen
+        float size = 0.0f;    // the glyphs' font size in canvas units, as drawn
     };
     std::vector<DrawnLabel> drawnLabels() const;
     // Monotonic seconds since the platform started, less the time spent in the background.

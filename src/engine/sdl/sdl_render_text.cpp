@@ -137,19 +137,27 @@ std::optional<TextCache::Label> TextCache::get(Text& text, float pixelsPerUnit, 
                            std::to_string(kMaxLabelBytes));
         const std::string shown = cutLabel(e.text, kMaxLabelBytes);
         fonts_->render(*this, e, f, shown);
+        e.drawnPixels = pixelSize;
         // Smaller steps until it fits its box, or the smallest size allowed.
+        // An outline pads the glyphs above and below too: only the glyphs must fit the height.
+        const auto outlinePad = [&](int size) {
+            return outlined ? 2 * std::max(1, static_cast<int>(std::lround(size * kOutlineShare)))
+                            : 0;
+        };
         for (int step = 1; fitPixels > 0 && e.texture && step <= kShrinkSteps; ++step) {
-            const bool fits = e.height <= fitPixels && (wrapPixels == 0 || e.width <= wrapPixels);
+            const bool fits = e.height <= fitPixels + outlinePad(e.drawnPixels) &&
+                              (wrapPixels == 0 || e.width <= wrapPixels);
             if (fits) break;
             const int smaller =
                 std::max(1, static_cast<int>(std::lround(pixelSize * (1.0f - kShrinkStep * step))));
             TTF_Font* small = fonts_->get(*this, text.font, smaller, now);
             if (!small) break;
             fonts_->render(*this, e, small, shown);
+            e.drawnPixels = smaller;
         }
     }
     if (!e.texture) return std::nullopt;
-    return Label{e.texture.get(), e.width, e.height, e.tintable, e.serial};
+    return Label{e.texture.get(), e.width, e.height, e.tintable, e.serial, e.drawnPixels};
 }
 
 bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f, const std::string& text) {
@@ -165,10 +173,12 @@ bool TextCache::Fonts::render(TextCache& cache, Entry& e, TTF_Font* f, const std
         surface = draw({255, 255, 255, 255}, e.wrapPixels);
     } else {
         const int outline = std::max(1, static_cast<int>(std::lround(e.pixelSize * kOutlineShare)));
+        // The outlined lines wrap inside the box, rim included.
+        const int wrap = e.wrapPixels > 0 ? std::max(1, e.wrapPixels - 2 * outline) : 0;
         TTF_SetFontOutline(f, outline);
-        surface = draw(opaque(e.outline), e.wrapPixels > 0 ? e.wrapPixels + 2 * outline : 0);
+        surface = draw(opaque(e.outline), wrap > 0 ? wrap + 2 * outline : 0);
         TTF_SetFontOutline(f, 0);
-        SdlSurfacePtr glyphs = draw(opaque(e.fill), e.wrapPixels);
+        SdlSurfacePtr glyphs = draw(opaque(e.fill), wrap);
         if (surface && glyphs) {
             SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
             SDL_Rect at{outline, outline, glyphs->w, glyphs->h};

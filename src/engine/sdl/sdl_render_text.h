@@ -42,6 +42,7 @@ class TextCache {
         int height = 0;
         bool tintable = true;
         std::uint64_t serial = 0;  // as TextureView::serial
+        int pixelSize = 0;         // of the font drawn, after any shrinking
     };
 
     explicit TextCache(SDL_Renderer* renderer);
@@ -70,7 +71,8 @@ class TextCache {
         std::string font;
         int pixelSize = 0;
         int wrapPixels = 0;
-        int fitPixels = 0;  // the height to shrink into, 0 for none
+        int fitPixels = 0;    // the height to shrink into, 0 for none
+        int drawnPixels = 0;  // the size it was drawn at, after any shrinking
         HorizontalAlign align = HorizontalAlign::Center;
         Color outline = kClear;
         Color fill = kWhite;  // only kept for outlined labels

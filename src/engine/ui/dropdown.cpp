@@ -105,8 +105,8 @@ void Dropdown::open() {
         item.makeRect();
         item.setAnchors({0, 1}, {1, 1});
         item.setPivot({0.5f, 1.0f});
-        item.setAnchoredPosition({0, -rowHeight * static_cast<float>(i)});
-        item.setSizeDelta({0, rowHeight});
+        item.setAnchoredPosition({0, -listPadding - rowHeight * static_cast<float>(i)});
+        item.setSizeDelta({-2.0f * listPadding, rowHeight});
         Image& image = item.addComponent<Image>();
         image.sprite = itemSprite;
         image.color = i == value_ ? selectedItemColor : itemColor;
@@ -126,7 +126,7 @@ void Dropdown::open() {
         text.wrap = false;
         if (captionText) text.font = captionText->font;
     }
-    panel.setSizeDelta({0, rowHeight * static_cast<float>(options.size())});
+    panel.setSizeDelta({0, rowHeight * static_cast<float>(options.size()) + 2.0f * listPadding});
     opened_->root = &root;
     opened_->panel = &panel;
     placeList();

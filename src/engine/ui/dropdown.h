@@ -26,6 +26,9 @@ class Dropdown : public Selectable<Dropdown>, public PointerClickHandler {
     Sprite listSprite;
     int itemFontSize = 40;
     float itemHeight = 0.0f;  // 0: as high as the dropdown itself
+    // Room between the list's edge (its border) and the items, so that the items' rounded
+    // corners never show the border beside them.
+    float listPadding = 0.0f;
     Color listColor = kWhite;
     Color itemColor = kWhite;
     Color selectedItemColor{0.82f, 0.9f, 1.0f, 1.0f};

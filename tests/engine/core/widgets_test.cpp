@@ -225,6 +225,22 @@ TEST_F(WidgetDropdownTest, OpensOverEverythingReportsTheChoiceAndCloses) {
     EXPECT_EQ(reports, (std::vector<int>{2, 3}));
 }
 
+TEST_F(WidgetDropdownTest, ItemsKeepTheListsPaddingClearOnEverySide) {
+    build({960, 700});
+    dropdown->listPadding = 12.0f;
+    tap({960, 700});
+    GameObject* list = dropdown->list();
+    ASSERT_NE(list, nullptr);
+    const auto outer = list->worldCorners();
+    EXPECT_NEAR(outer[1].y - outer[0].y, 4 * 80 + 2 * 12, 0.01f);
+    for (int i = 0; i < list->childCount(); ++i) {
+        const auto c = list->child(i)->worldCorners();
+        EXPECT_NEAR(c[0].x, outer[0].x + 12, 0.01f) << i;
+        EXPECT_NEAR(c[2].x, outer[2].x - 12, 0.01f) << i;
+        EXPECT_NEAR(c[1].y, outer[1].y - 12 - 80 * i, 0.01f) << i;
+    }
+}
+
 TEST_F(WidgetDropdownTest, OpensUpwardsWithoutRoomBelowAndClosesWithItsOwner) {
     build({960, 100});
     tap({960, 100});

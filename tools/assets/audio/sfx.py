@@ -177,6 +177,25 @@ def happy_bark():
     return filt(out, ("highpass", 250))
 
 
+def refuse_whine():
+    """A full dog turns its nose up: a low grumble that slides down, twice."""
+    out = silence(0.6)
+    mix_into(out, yip(0.2, 380, 240, 33), 0.0)
+    mix_into(out, yip(0.24, 340, 200, 34), 0.26, 0.8)
+    return filt(out, ("highpass", 150), ("lowpass", 3200))
+
+
+def far_bark():
+    """The happy bark from far off, out of sight: duller, softer, with an echo."""
+    near = happy_bark()
+    dull = filt(near, ("lowpass", 1600), ("lowpass", 1600))
+    out = silence(0.9)
+    mix_into(out, dull, 0.0, 0.6)
+    mix_into(out, dull, 0.22, 0.25)
+    mix_into(out, dull, 0.44, 0.1)
+    return out
+
+
 def chew(rng, seed):
     """One bite: a crunch of small cracks, then a soft munch."""
     n = int(0.09 * RATE)
@@ -350,7 +369,12 @@ def make(manifest, workdir):
     out.synth("sounds/camera/shutter.ogg", shutter(), "camera: shutter, on every photo", -2)
 
     out.synth("sounds/pet/bark.ogg", happy_bark(),
-              "pet: the dog's happy bark when it comes back with a toy (dogAnimClips[0])", -2)
+              "pet: the dog's happy bark when it comes back with a toy, puts something on or "
+              "is tapped (dogAnimClips[0])", -2)
+    out.synth("sounds/pet/refuse.ogg", refuse_whine(),
+              "pet: a full dog turns the food down with a low grumble (refuseClip)", -4)
+    out.synth("sounds/pet/far_bark.ogg", far_bark(),
+              "pet: the dog barks from far off while it fetches out of sight (farClip)", -8)
     out.synth("sounds/pet/eating.ogg", eating(),
               "pet: eating, looping (dogAnimClips[1]); 2.0 s, four bites", -3, loop=True)
 

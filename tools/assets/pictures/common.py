@@ -87,12 +87,16 @@ def hills(w, h, base, colour, amp, phase=0.0, waves=2.0):
     return path("".join(pts), fill=colour)
 
 
-def sky_scene(w=1920, h=1080, sky=SKY, ground=GREEN, with_sun=True, seed=0):
+def sky_scene(w=1920, h=1080, sky=SKY, ground=GREEN, with_sun=True, seed=0, sun_at=(0.1, 0.14),
+              clouds_from=0.0):
+    """clouds_from: the share of the width left clear of clouds on the left (a home button's
+    corner)."""
     parts = [rect(0, 0, w, h, fill=light(sky, 0.35)), rect(0, 0, w, h * 0.45, fill=light(sky, 0.15))]
     if with_sun:
-        parts.append(sun(w * 0.1, h * 0.14, 70))
+        parts.append(sun(w * sun_at[0], h * sun_at[1], 70))
     for i, (x, y, s) in enumerate([(0.3, 0.13, 80), (0.62, 0.09, 60), (0.85, 0.2, 95), (0.48, 0.27, 50)]):
-        parts.append(cloud(w * ((x + seed * 0.13) % 1.0), h * y, s))
+        across = (x + seed * 0.13) % 1.0
+        parts.append(cloud(w * (clouds_from + (1.0 - clouds_from) * across), h * y, s))
     parts.append(hills(w, h, h * 0.78, light(ground, 0.25), 40, phase=seed, waves=3))
     parts.append(hills(w, h, h * 0.86, ground, 30, phase=seed + 1.3, waves=2))
     return parts

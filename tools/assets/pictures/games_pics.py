@@ -3,6 +3,7 @@ and button faces per game; and assets/games.json, the boards' item lists."""
 
 import json
 import math
+import re
 
 import svgkit as k
 from common import confetti, label, out, sky_scene, svg
@@ -66,7 +67,8 @@ def tapped_face(size=180, r=48, ring=12, lip=10, pad=4):
 
 
 def glyph_button(char, colour, size=160):
-    return [text_centered(char, size * (0.62 if len(char) > 1 else 0.72), size / 2, size / 2, fill=colour, outline=WHITE, outline_width=7)]
+    # An ink rim, so that even yellow stands out from the white face by 3:1.
+    return [text_centered(char, size * (0.62 if len(char) > 1 else 0.72), size / 2, size / 2, fill=colour, outline=INK, outline_width=7)]
 
 
 def numbers():
@@ -85,7 +87,7 @@ def numbers():
             in_row = min(per_row, n - row * per_row)
             cx = 260 + (col - (in_row - 1) / 2) * 74
             cy = 370 + (row - (rows - 1) / 2) * 70
-            p.append(k.rounded_star(cx, cy, 32, 15, fill=YELLOW, stroke=dark(YELLOW, 0.25), stroke_width=4))
+            p.append(k.rounded_star(cx, cy, 32, 15, fill=YELLOW, stroke=INK, stroke_width=7))
         svg("%s/pictures/%d.svg" % (g, n), 520, 520, p)
         items.append(str(n))
     return items
@@ -99,13 +101,43 @@ def alphabet():
         colour = RAINBOW[i % len(RAINBOW)]
         svg("%s/buttons/%s.svg" % (g, ch), 160, 160, glyph_button(ch, colour))
         p = [rect(10, 10, 500, 500, 110, fill=light(colour, 0.7)), rect(10, 10, 500, 500, 110, fill="none", stroke=colour, stroke_width=12)]
-        p.append(text_centered(ch, 300, 200, 270, fill=colour, outline=INK, outline_width=11))
-        p.append(text_centered(ch.lower(), 220, 385, 320, fill=WHITE, outline=colour, outline_width=10))
+        p += letter_pair(ch, colour)
         p.append(k.rounded_star(90, 440, 30, 14, fill=YELLOW))
         p.append(k.rounded_star(440, 80, 24, 11, fill=WHITE))
         svg("%s/pictures/%s.svg" % (g, ch), 520, 520, p)
         items.append(ch)
     return items
+
+
+def letter_pair(ch, colour, cap_size=300, low_size=220, gap=24, room=400, cx=260, cap_cy=270):
+    """The capital and its lowercase side by side on one baseline, made smaller together where
+    the pair is wider than the room the card leaves (Mm, Ww); both with ink rims."""
+    fnt = k.font("Bold")
+    low = ch.lower()
+    cap_w, low_w = fnt.text_width(ch, cap_size), fnt.text_width(low, low_size)
+    scale = min(1.0, room / (cap_w + gap + low_w))
+    cap_size, low_size, gap = cap_size * scale, low_size * scale, gap * scale
+    cap_w, low_w = cap_w * scale, low_w * scale
+    left = cx - (cap_w + gap + low_w) / 2
+    baseline = cap_cy + fnt.cap_height(cap_size) / 2
+    return [
+        text_centered(ch, cap_size, left + cap_w / 2, cap_cy, fill=colour, outline=INK, outline_width=11),
+        text_centered(low, low_size, left + cap_w + gap + low_w / 2, baseline - fnt.cap_height(low_size) / 2,
+                      fill=WHITE, outline=INK, outline_width=10),
+    ]
+
+
+def outlined(art, width):
+    """Art over a silhouette of itself grown by width: a sticker's ink rim, so that it stands out
+    from the circle or face it is drawn on by 3:1, whatever its colours."""
+    m = re.match(r'<g transform="([^"]*)">(.*)</g>$', art, re.S)
+    transform, inner = m.groups()
+    scale = float(re.search(r"scale\(([0-9.]+)\)", transform).group(1))
+    ink = re.sub(r'(fill|stroke)="(?!none)[^"]*"', r'\1="%s"' % INK, inner)
+    ink = re.sub(r'(fill|stroke)-opacity="[^"]*"', "", ink)
+    rim = k.group(ink, transform=transform, fill=INK, stroke=INK, stroke_width=k.f(2 * width / scale),
+                  stroke_linejoin="round")
+    return rim + art
 
 
 def splat(colour, size=170):
@@ -143,11 +175,15 @@ def colors():
         svg("%s/pictures/%s.svg" % (g, name), 520, 520, balloon(colour))
         items.append(name)
     # The backdrop shown with the colours board: bunting over the board.
-    p = [path("M0 40Q960 200 1920 40", fill="none", stroke=GREY, stroke_width=8)]
-    for i in range(16):
-        x = 60 + i * 120
+    # Strung from right of the home button's corner.
+    def sag(x):
         t = x / 1920.0
-        y = 40 + 160 * 4 * t * (1 - t) * 0.98
+        return 40 + 160 * 4 * t * (1 - t) * 0.98
+    rope = "M" + " L".join("%d %s" % (x, k.f(sag(x))) for x in range(300, 1921, 40))
+    p = [path(rope, fill="none", stroke=GREY, stroke_width=8, stroke_linejoin="round")]
+    for i in range(13):
+        x = 380 + i * 120
+        y = sag(x)
         p.append(polygon([(x - 46, y - 6), (x + 46, y - 6), (x, y + 90)], fill=RAINBOW[i % len(RAINBOW)], stroke=RAINBOW[i % len(RAINBOW)], stroke_width=10, stroke_linejoin="round"))
     svg("%s/flag_backdrop.svg" % g, 1920, 300, p)
     return items
@@ -157,15 +193,25 @@ def fruits():
     g = "pictures/games/fruits"
     items = []
     for name, code in FRUITS:
-        svg("%s/buttons/%s.svg" % (g, name), 160, 160, [fruit_art(code, 12, 12, 136)])
+        svg("%s/buttons/%s.svg" % (g, name), 160, 160, [outlined(fruit_art(code, 12, 12, 136), 4)])
         p = [circle(260, 260, 240, fill=light(YELLOW, 0.7))]
         for i in range(10):
             a = math.radians(i * 36)
             p.append(k.rounded_star(260 + 215 * math.cos(a), 260 + 215 * math.sin(a), 22, 10, fill=WHITE))
-        p.append(fruit_art(code, 70, 70, 380))
+        p.append(outlined(fruit_art(code, 70, 70, 380), 7))
         svg("%s/pictures/%s.svg" % (g, name), 520, 520, p)
         items.append(name)
     return items
+
+
+def background(gid, order, colour):
+    # The home button's corner stays clear: the sun sits right, under the bunting and low enough for a 21:9
+    # screen (which shows only the middle 823 of the 1080 rows), and no cloud comes left of it.
+    g = "pictures/games/%s" % gid
+    bg = sky_scene(sky=light(colour, 0.55) if gid != "fruits" else SKY, ground=GREEN if gid != "colors" else light(PINK, 0.2),
+                   seed=order, sun_at=(0.9, 0.3), clouds_from=0.16)
+    bg += confetti(1920, 600, 24, order + 10, size=12, opacity=0.35)
+    svg("%s/background.svg" % g, 1920, 1080, bg)
 
 
 def make():
@@ -175,9 +221,7 @@ def make():
     for gid, order, icon, prefix, columns in GAMES:
         g = "pictures/games/%s" % gid
         colour = themes[gid]
-        bg = sky_scene(sky=light(colour, 0.55) if gid != "fruits" else SKY, ground=GREEN if gid != "colors" else light(PINK, 0.2), seed=order)
-        bg += confetti(1920, 600, 24, order + 10, size=12, opacity=0.35)
-        svg("%s/background.svg" % g, 1920, 1080, bg)
+        background(gid, order, colour)
         faces = [
             svg("%s/button_normal.svg" % g, 180, 180, face(180, 180, WHITE, r=48)),
             svg("%s/button_tapped.svg" % g, 180, 180, tapped_face()),

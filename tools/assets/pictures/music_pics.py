@@ -39,7 +39,8 @@ def make():
     svg("%s/slot_highlight.svg" % g, 110, 110, [rect(5, 5, 100, 100, 30, fill=YELLOW, fill_opacity=0.45, stroke=ORANGE, stroke_width=5)])
     svg("%s/grid_line.svg" % g, 16, 200, [rect(3, 0, 10, 200, 5, fill=ORANGE, fill_opacity=0.8)])
     svg("%s/cursor.svg" % g, 44, 230, [rect(14, 10, 16, 210, 8, fill=RED), circle(22, 14, 14, fill=RED), circle(22, 14, 6, fill=WHITE)])
-    svg("%s/progress_bar.svg" % g, 64, 200, [rect(0, 0, 64, 200, 30, fill=YELLOW, fill_opacity=0.45)])
+    # Drawn by the stave frame itself, filled from the left as the cursor goes.
+    svg("%s/progress_bar.svg" % g, 1400, 200, [rect(0, 0, 1400, 200, 30, fill=YELLOW, fill_opacity=0.45)])
     svg("%s/palette_panel.svg" % g, 1240, 170, [rect(4, 14, 1232, 152, 60, fill=dark(PINK, 0.3), fill_opacity=0.5), rect(4, 4, 1232, 150, 60, fill=WHITE, stroke=PINK, stroke_width=8)])
     looks = []
     for name, colour, glyph in (("play", GREEN, icon_play), ("stop", RED, icon_stop)):
