@@ -9,7 +9,7 @@ namespace {
 
 template <class... Handlers>
 bool hasEnabled(const GameObject& object) {
-    auto any = [&object](const auto& found) {
+    auto any = [](const auto& found) {
         for (const auto& m : found)
             if (m.component->enabled()) return true;
         return false;

@@ -208,8 +208,9 @@ struct Physics2D::Impl : b2ContactListener {
         for (const auto& m : object.componentsOfType<TriggerHandler>())
             handlers.emplace_back(m.component, GameObject::typed<TriggerHandler>(m));
         Ref<Collider2D> otherRef(&other);
-        for (auto& [ref, h] : handlers) {
+        for (auto& [ref, handler] : handlers) {
             Component* c = ref.get();
+            TriggerHandler* h = handler;  // clang 14 cannot capture a structured binding
             if (!c || !c->enabled() || !otherRef) continue;
             if (report == Report::Enter)
                 guarded(*c, "onTriggerEnter2D", [&] { h->onTriggerEnter2D(other); });
