@@ -74,10 +74,6 @@ void CentralControl::awake() {
     CentralControl* current = Instance(engine()).get();
     if (!current || current->gameObject().destroyPending()) {
         Instance(engine()) = this;
-        SettingsStore& settings = *engine().services().settings;
-        if (!settings.hasKey("Language"))
-            settings.setInt("Language",
-                            languageIndexOf(engine().services().device->systemLanguage()));
         if (GameObject* bgm = gameObject().find(kBgmName))
             centralBGM = bgm->getComponent<CentralBGMControl>();
         findHooks();

@@ -72,7 +72,10 @@ std::string CommonUsed::getLanguage(Engine& engine) {
         if (!seen) seen = stored;
         if (*seen == stored) return *chosen;
     }
-    return languageCodeOf(store ? store->getInt(kLanguageKey, 0) : 0);
+    if (store && store->hasKey(kLanguageKey)) return languageCodeOf(store->getInt(kLanguageKey, 0));
+    // Nothing chosen in the settings panel: follow the device, which may change between runs.
+    DeviceInfo* device = engine.services().device.get();
+    return languageCodeOf(device ? languageIndexOf(device->systemLanguage()) : 0);
 }
 
 void CommonUsed::setLanguageOverride(Engine& engine, std::optional<std::string> code) {

@@ -344,9 +344,8 @@ TEST_F(SettingsPanelTest, TheMailButtonComposesTheFeedbackMail) {
     ASSERT_EQ(urls().urls().size(), 1u);
     EXPECT_EQ(urls().urls()[0],
               "mailto:support@bindlewick.app?subject=Bindlewick%20Feedback&body="
-              "%0A%0A%0A%0A%0A%0AApp%20name:%20Bindlewick%0AApp%20Bundle%20ID:%20"
-              "com.bindlewick.pretendphone%0AApp%20Version:%201.2.3%0ADevice%20Model:%20"
-              "Test%20Phone%0ADevice%20OS%20Version:%20Test%20OS%201.0");
+              "%0A%0A%0A%0A%0A%0AApp%20name:%20Bindlewick%0AApp%20Version:%201.2.3%0A"
+              "Language:%20en");
 }
 
 TEST_F(SettingsPanelTest, LinkButtonsOpenOnlyTheAppsOwnAddresses) {
