@@ -19,6 +19,7 @@
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
 #include "shell/scenes.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -161,6 +162,7 @@ GameObject& buildShutter(GameObject& screen, Engine& engine, CameraControl& cont
 
     GameObject& audio = screen.addChild("ShutterAudio");
     auto& sound = audio.addComponent<AudioSource>();
+    sound.outputGroup = sound_levels::kEffectsGroup;
     sound.setClip(engine.assets().clip(kShutterSound));
     control.shutterAudioSource = &sound;
     return shutter;

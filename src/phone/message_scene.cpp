@@ -18,6 +18,7 @@
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
 #include "shell/scenes.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -222,6 +223,8 @@ void buildMessageScene(Scene& scene) {
     GameObject& audio = screen.addChild("MessageAudio");
     control.messageAudioSource[0] = &audio.addChild("MessageInAudio").addComponent<AudioSource>();
     control.messageAudioSource[1] = &audio.addChild("MessageOutAudio").addComponent<AudioSource>();
+    for (const Ref<AudioSource>& source : control.messageAudioSource)
+        source->outputGroup = sound_levels::kEffectsGroup;
 
     GameObject& home = buildHomeButton(screen, control);
     pin(home, ui::kTopLeft, kHomeButtonAt);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/ui/button.h"
+
+namespace bw {
+
+// A horizontal slider from 0 to 1: the handle follows the finger along the object's rectangle,
+// and a press anywhere on the track jumps there. Its listeners hear every change, as it moves.
+class Slider : public Selectable<Slider>,
+               public InitializePotentialDragHandler,
+               public BeginDragHandler,
+               public DragHandler {
+  public:
+    // Moved along the track; its anchored position is measured from the track's centre.
+    Ref<GameObject> handle;
+
+    float value() const { return value_; }
+    // Clamped to 0..1; tells the listeners when it changes.
+    void setValue(float value);
+    void setValueWithoutNotify(float value);
+    void addValueChangedListener(std::function<void(float)> listener);
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+
+    void onPointerDown(const PointerEvent& event) override;
+    void onInitializePotentialDrag(const PointerEvent& event) override;
+    void onBeginDrag(const PointerEvent& event) override;
+    void onDrag(const PointerEvent& event) override;
+    void remapReferences(const CloneMap& map) override;
+
+  private:
+    void follow(const PointerEvent& event);
+    void placeHandle();
+
+    float value_ = 1.0f;
+    std::vector<std::function<void(float)>> listeners_;
+};
+
+}  // namespace bw
