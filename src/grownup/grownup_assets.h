@@ -37,6 +37,11 @@ inline constexpr const char* kMailButton = "pictures/grownup/button_mail.svg";
 inline constexpr const char* kLinkButton = "pictures/grownup/button_link.svg";
 inline constexpr const char* kMusicIcon = "pictures/grownup/icon_music.svg";
 inline constexpr const char* kLanguageIcon = "pictures/grownup/icon_language.svg";
+inline constexpr const char* kSoundsIcon = "pictures/grownup/icon_sounds.svg";
+inline constexpr const char* kPrivacyIcon = "pictures/grownup/icon_privacy.svg";
+inline constexpr const char* kSliderTrack = "pictures/grownup/slider_track.svg";
+inline constexpr const char* kSliderHandle = "pictures/grownup/slider_handle.svg";
+inline constexpr const char* kClearButton = "pictures/common/button_wide_blue.svg";
 inline constexpr const char* kSettingsMusic = "music/settings.ogg";
 
 // Child lock: its settings row and the offers past the gate.

@@ -1,5 +1,9 @@
 #include "grownup/settings_control.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/analytics.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
@@ -9,6 +13,7 @@
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
+#include "shell/sound_levels.h"
 
 namespace bw {
 
@@ -33,10 +38,17 @@ void SettingsControl::awake() {
             if (self) self->MusicToggle(on);
         });
     MusicToggle(engine().services().settings->getInt(kMusicKey, 1) == 1);
+    const bool logging = engine().services().settings->getInt(kAnalyticsSwitchKey, 1) == 1;
+    if (Toggle* widget = analyticsToggle.get()) widget->setIsOnWithoutNotify(logging);
+    showAnalyticsSwitch(logging);
 }
 
 void SettingsControl::start() {
     UpdateDropdownValue();
+    if (Slider* slider = musicSlider.get())
+        slider->setValueWithoutNotify(storedLevel(engine(), sound_levels::kMusicKey) / 100.0f);
+    if (Slider* slider = effectsSlider.get())
+        slider->setValueWithoutNotify(storedLevel(engine(), sound_levels::kEffectsKey) / 100.0f);
     if (CentralControl* central = CentralControl::Instance(engine()).get())
         central->updateTranslation(translation);
 }
@@ -48,8 +60,43 @@ void SettingsControl::MusicToggle(bool musicOn) {
         background->sprite = backgroundColor[musicOn ? 0 : 1];
     engine().services().settings->setInt(kMusicKey, musicOn ? 1 : 0);
     if (!musicMixer ||
-        !musicMixer->setFloat("Volume", musicOn ? kMusicOnDecibels : kMusicOffDecibels))
+        !musicMixer->setFloat(
+            "Volume", musicDecibels(musicOn, storedLevel(engine(), sound_levels::kMusicKey))))
         logWarning("SettingsControl: no music mixer with a \"Volume\"; the music is not switched");
+}
+
+void SettingsControl::MusicVolume(float level) {
+    const int percent = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 100.0f));
+    engine().services().settings->setInt(sound_levels::kMusicKey, percent);
+    // The switch keeps its meaning: off stays silent whatever the level.
+    const bool musicOn = engine().services().settings->getInt(kMusicKey, 1) == 1;
+    if (musicMixer) musicMixer->setFloat("Volume", musicDecibels(musicOn, percent));
+}
+
+void SettingsControl::EffectsVolume(float level) {
+    const int percent = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 100.0f));
+    engine().services().settings->setInt(sound_levels::kEffectsKey, percent);
+    if (effectsMixer) effectsMixer->setFloat("Volume", levelDecibels(percent));
+}
+
+void SettingsControl::AnalyticsToggle(bool on) {
+    showAnalyticsSwitch(on);
+    engine().services().settings->setInt(kAnalyticsSwitchKey, on ? 1 : 0);
+    engine().services().analytics->setRecording(on);
+    logInfo(std::string("Activity log ") + (on ? "kept" : "no longer kept"));
+}
+
+void SettingsControl::clearAnalytics() {
+    engine().services().analytics->clearLog();
+}
+
+void SettingsControl::showAnalyticsSwitch(bool on) {
+    if (Image* handle = analyticsHandle.get()) {
+        Vec2 at = handle->gameObject().anchoredPosition();
+        at.x = on ? std::abs(at.x) : -std::abs(at.x);
+        handle->gameObject().setAnchoredPosition(at);
+    }
+    if (Image* background = analyticsBackground.get()) background->sprite = switchLooks[on ? 0 : 1];
 }
 
 void SettingsControl::UpdateDropdownValue() {

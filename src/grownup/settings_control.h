@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "shell/hooks.h"
 
@@ -22,8 +23,6 @@ class MainControl;
 // rating, the feedback mail and the outside links.
 class SettingsControl : public ComponentOf<SettingsControl> {
   public:
-    static constexpr float kMusicOnDecibels = 20.0f;
-    static constexpr float kMusicOffDecibels = -80.0f;
     static constexpr int kLanguageCount = 4;
 
     SettingsControl() = default;
@@ -37,6 +36,15 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     AudioMixerGroup* musicMixer = nullptr;  // owned by the audio system; "Volume" is exposed
     std::vector<Ref<Text>> translation;
     Ref<Dropdown> languageDropdown;  // option index = language index
+    // The two sound levels, 0..1, and the effects' group (voices, clicks, activities' sounds).
+    Ref<Slider> musicSlider;
+    Ref<Slider> effectsSlider;
+    AudioMixerGroup* effectsMixer = nullptr;  // owned by the audio system
+    // The activity log's switch, drawn like the music switch.
+    Ref<Toggle> analyticsToggle;
+    Ref<Image> analyticsBackground;
+    Ref<Image> analyticsHandle;
+    std::array<Sprite, 2> switchLooks;  // [0] on, [1] off
 
     // Once per visit, when the panel is first shown: the music-off handle position is taken
     // and the stored music state applied.
@@ -52,9 +60,20 @@ class SettingsControl : public ComponentOf<SettingsControl> {
         for (auto& label : translation)
             f(label);
         f(languageDropdown);
+        f(musicSlider);
+        f(effectsSlider);
+        f(analyticsToggle);
+        f(analyticsBackground);
+        f(analyticsHandle);
     }
 
     void MusicToggle(bool musicOn);
+    // Stored as a percentage and heard at once.
+    void MusicVolume(float level);
+    void EffectsVolume(float level);
+    // The activity log: stored in "Analytics" and followed at once; Clear empties it.
+    void AnalyticsToggle(bool on);
+    void clearAnalytics();
     void UpdateDropdownValue();
     void updateLanguage(int index);
     void rateButton();
@@ -66,6 +85,8 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     Vec2 musicOffHandlePosition() const { return handlePosition; }
 
   private:
+    void showAnalyticsSwitch(bool on);
+
     Vec2 handlePosition;
 };
 

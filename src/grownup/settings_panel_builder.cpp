@@ -13,38 +13,51 @@
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
 
 namespace {
 
-// The board is 1200 x 1040: the title band at the top, the music, language and child lock rows,
-// the round buttons, then the version and the quit button. Positions are centres measured from
-// the board's top left, y down.
-constexpr Vec2 kBoardSize{1200.0f, 1040.0f};
-constexpr Vec2 kHolderSize{1600.0f, 1080.0f};
+// The board is 1200 x 1400: the title band at the top, the rows (music, its level, the effects'
+// level, language, child lock, activity log), the round buttons, then the version and the quit
+// button. Positions are centres measured from the board's top left, y down.
+constexpr Vec2 kBoardSize{1200.0f, 1400.0f};
+constexpr Vec2 kHolderSize{1600.0f, 1440.0f};
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kSoftInk{0.35f, 0.37f, 0.45f, 1.0f};
 constexpr Vec2 kTitleAt{600.0f, 101.0f};
 constexpr Vec2 kCloseAt{1128.0f, 72.0f};
 constexpr float kMusicRowY = 256.0f;
-constexpr float kLanguageRowY = 396.0f;
-constexpr float kChildLockRowY = 536.0f;
+constexpr float kMusicLevelRowY = 396.0f;
+constexpr float kEffectsLevelRowY = 536.0f;
+constexpr float kLanguageRowY = 676.0f;
+constexpr float kChildLockRowY = 816.0f;
+constexpr float kAnalyticsRowY = 956.0f;
 constexpr float kRowIconX = 140.0f;
 constexpr float kRowLabelX = 420.0f;
 constexpr Vec2 kRowLabelSize{440.0f, 90.0f};
 constexpr int kRowFontSize = 48;
+// A level row's label is shorter, to leave the slider room.
+constexpr float kLevelLabelX = 345.0f;
+constexpr Vec2 kLevelLabelSize{290.0f, 90.0f};
+constexpr int kLevelFontSize = 40;
+constexpr float kSliderX = 800.0f;
+constexpr Vec2 kSliderSize{560.0f, 110.0f};  // taller than its track: easy to hit
 constexpr float kSwitchX = 930.0f;
 constexpr float kHandleOffX = -52.0f;  // the music-off place; on is its mirror
 constexpr Vec2 kOnOffSize{110.0f, 70.0f};
 constexpr int kOnOffFontSize = 36;
 constexpr float kDropdownX = 900.0f;
-constexpr float kButtonsY = 700.0f;
+constexpr float kAnalyticsSwitchX = 760.0f;
+constexpr Vec2 kClearAt{1000.0f, kAnalyticsRowY};
+constexpr Vec2 kClearSize{230.0f, 90.0f};
+constexpr float kButtonsY = 1080.0f;
 constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
 constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
 constexpr int kButtonFontSize = 34;
-constexpr float kBottomY = 950.0f;
+constexpr float kBottomY = 1310.0f;
 constexpr Vec2 kQuitAt{960.0f, kBottomY};
 constexpr int kVersionFontSize = 30;
 
@@ -85,6 +98,53 @@ void switchWords(GameObject& board, const char* offKey, const char* onKey, float
     on.setAnchoredPosition(onBoard({kSwitchX + 100.0f + kOnOffSize.x * 0.5f + 10.0f, y}));
     on.getComponent<Text>()->alignment = TextAlign::Left;
     labels.emplace_back(on.getComponent<Text>());
+}
+
+// A level row: icon, label and a slider with a big handle; changes go to onChange.
+Slider& levelRow(GameObject& board, const char* name, const char* icon, const char* labelKey,
+                 float y, std::vector<Ref<Text>>& labels, std::function<void(float)> onChange) {
+    rowIcon(board, (std::string(name) + "Icon").c_str(), icon, y);
+    GameObject& label = ui::makeLabel(board, labelKey, kLevelLabelSize, kLevelFontSize);
+    label.setAnchoredPosition(onBoard({kLevelLabelX, y}));
+    label.getComponent<Text>()->alignment = TextAlign::Left;
+    labels.emplace_back(label.getComponent<Text>());
+
+    GameObject& area = board.addChild(name);
+    area.makeRect();
+    area.setSizeDelta(kSliderSize);
+    area.setAnchoredPosition(onBoard({kSliderX, y}));
+    auto& hit = area.addComponent<Image>();  // the whole area takes the finger
+    hit.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    GameObject& track = ui::makeImage(area, "SliderTrack", grownup_assets::kSliderTrack);
+    track.getComponent<Image>()->raycastTarget = false;
+    GameObject& knob =
+        ui::makeImage(area, settings_names::kSliderHandle, grownup_assets::kSliderHandle);
+    knob.getComponent<Image>()->raycastTarget = false;
+    auto& slider = area.addComponent<Slider>();
+    slider.handle = &knob;
+    slider.setValueWithoutNotify(1.0f);
+    slider.addValueChangedListener(std::move(onChange));
+    return slider;
+}
+
+// The activity log's switch: on (the default) keeps the log.
+void analyticsSwitch(GameObject& board, SettingsControl& control, AssetLoader& assets) {
+    GameObject& widget =
+        ui::makeImage(board, settings_names::kAnalyticsToggle, grownup_assets::kSwitchOff);
+    widget.setAnchoredPosition(onBoard({kAnalyticsSwitchX, kAnalyticsRowY}));
+    auto& toggle = widget.addComponent<Toggle>();
+    GameObject& handle =
+        ui::makeImage(widget, settings_names::kAnalyticsHandle, grownup_assets::kSwitchHandle);
+    handle.getComponent<Image>()->raycastTarget = false;
+    handle.setAnchoredPosition({kHandleOffX, 0.0f});
+    control.analyticsToggle = &toggle;
+    control.analyticsBackground = widget.getComponent<Image>();
+    control.analyticsHandle = handle.getComponent<Image>();
+    control.switchLooks = {assets.picture(grownup_assets::kSwitchOn),
+                           assets.picture(grownup_assets::kSwitchOff)};
+    toggle.addValueChangedListener([self = Ref<SettingsControl>(&control)](bool on) {
+        if (self) self->AnalyticsToggle(on);
+    });
 }
 
 }  // namespace
@@ -146,7 +206,20 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     control.backgroundDefaultImage = musicSwitch.getComponent<Image>();
     control.handleDefaultImage = handle.getComponent<Image>();
     if (auto* audio = engine.subsystem<AudioSystem>())
-        control.musicMixer = &audio->mixer().group("Music");
+        control.musicMixer = &audio->mixer().group(sound_levels::kMusicGroup);
+
+    // The two sound levels, heard as they move.
+    AudioSystem* audio = engine.subsystem<AudioSystem>();
+    if (audio) control.effectsMixer = &audio->mixer().group(sound_levels::kEffectsGroup);
+    control.musicSlider = &levelRow(board, settings_names::kMusicLevel, grownup_assets::kMusicIcon,
+                                    "MusicLevelLabel", kMusicLevelRowY, labels, [self](float v) {
+                                        if (self) self->MusicVolume(v);
+                                    });
+    control.effectsSlider =
+        &levelRow(board, settings_names::kEffectsLevel, grownup_assets::kSoundsIcon,
+                  "EffectsLevelLabel", kEffectsLevelRowY, labels, [self](float v) {
+                      if (self) self->EffectsVolume(v);
+                  });
 
     // Language.
     rowIcon(board, "LanguageIcon", grownup_assets::kLanguageIcon, kLanguageRowY);
@@ -187,6 +260,24 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     rowLabel(board, "ChildLockLabel", kChildLockRowY, labels);
     switchWords(board, "LockOff", "LockOn", kChildLockRowY, labels);
     buildChildLockSwitch(board, onBoard({kSwitchX, kChildLockRowY}));
+
+    // The activity log: kept or not, and emptied on request.
+    rowIcon(board, "AnalyticsIcon", grownup_assets::kPrivacyIcon, kAnalyticsRowY);
+    GameObject& analyticsLabel = rowLabel(board, "AnalyticsLabel", kAnalyticsRowY, labels);
+    analyticsLabel.setSizeDelta({380.0f, 90.0f});
+    analyticsLabel.setAnchoredPosition(onBoard({390.0f, kAnalyticsRowY}));
+    analyticsSwitch(board, control, assets);
+    GameObject& clear = ui::makeImageButton(
+        board, settings_names::kClearLog, grownup_assets::kClearButton,
+        [self] {
+            if (self) self->clearAnalytics();
+        },
+        click);
+    clear.setSizeDelta(kClearSize);
+    clear.setAnchoredPosition(onBoard(kClearAt));
+    GameObject& clearLabel = ui::makeLabel(clear, "ClearLogButton", kClearSize, 34, kWhite);
+    clearLabel.getComponent<Text>()->outlineColor = ui::kInk;
+    labels.emplace_back(clearLabel.getComponent<Text>());
 
     // Rate, mail and the two links, each with its label under it.
     struct RoundButton {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "engine/core/analytics.h"
 #include "engine/core/assets.h"
 #include "engine/core/canvas.h"
 #include "engine/core/engine.h"
@@ -74,6 +75,9 @@ void CentralControl::awake() {
     CentralControl* current = Instance(engine()).get();
     if (!current || current->gameObject().destroyPending()) {
         Instance(engine()) = this;
+        // The grown-up's switch for the activity log, before anything is logged this run.
+        engine().services().analytics->setRecording(
+            engine().services().settings->getInt(kAnalyticsSwitchKey, 1) == 1);
         if (GameObject* bgm = gameObject().find(kBgmName))
             centralBGM = bgm->getComponent<CentralBGMControl>();
         findHooks();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/analytics.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/slider.h"
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/grownup_setup.h"
@@ -16,6 +18,7 @@
 #include "grownup/settings_control.h"
 #include "grownup/settings_panel_builder.h"
 #include "shell/shell_fixture.h"
+#include "shell/sound_levels.h"
 
 namespace bw {
 namespace {
@@ -271,6 +274,83 @@ INSTANTIATE_TEST_SUITE_P(Stored, SettingsMusicTest,
                          ::testing::Values(MusicCase{"StoredOn", 1, true},
                                            MusicCase{"StoredOff", 0, false}),
                          caseName<MusicCase>);
+
+TEST_F(SettingsPanelTest, TheLevelSlidersSetTheMixerGroupsAtOnceAndAreStored) {
+    boot();
+    openSettings();
+    auto groupDb = [&](const char* group) {
+        float db = 0.0f;
+        EXPECT_TRUE(audio().mixer().group(group).getFloat("Volume", db));
+        return db;
+    };
+    // Full at first; the handle sits at the right end.
+    EXPECT_EQ(groupDb("Sfx"), 20.0f);
+    const Vec2 effectsMiddle = centreOf(named(settings_names::kEffectsLevel));
+    tap(effectsMiddle);
+    EXPECT_EQ(settings().getInt(sound_levels::kEffectsKey, -1), 50);
+    EXPECT_NEAR(groupDb("Sfx"), 20.0f + 20.0f * std::log10(0.5f), 0.01f);
+    EXPECT_NEAR(decibelsToGain(groupDb("Sfx")), 0.5f, 0.01f);
+
+    GameObject& music = named(settings_names::kMusicLevel);
+    const Vec2 middle = centreOf(music);
+    const Vec2 right = centreOf(*music.findDescendant(settings_names::kSliderHandle));
+    ASSERT_GT(right.x, middle.x + 100.0f);
+    const Vec2 quarter = middle * 1.5f - right * 0.5f;
+    drag(right, quarter, 0.4);
+    EXPECT_EQ(settings().getInt(sound_levels::kMusicKey, -1), 25);
+    EXPECT_NEAR(decibelsToGain(musicVolume()), 0.25f, 0.01f);
+    EXPECT_NEAR(centreOf(*music.findDescendant(settings_names::kSliderHandle)).x, quarter.x, 2.0f);
+
+    // Off stays silent whatever the level, and on comes back at the level.
+    tapObject(settings_names::kToggle);
+    EXPECT_EQ(musicVolume(), -80.0f);
+    tap(middle);
+    EXPECT_EQ(settings().getInt(sound_levels::kMusicKey, -1), 50);
+    EXPECT_EQ(musicVolume(), -80.0f);
+    tapObject(settings_names::kToggle);
+    EXPECT_NEAR(decibelsToGain(musicVolume()), 0.5f, 0.01f);
+
+    // Dragged right off the end: full, never more.
+    drag(middle, right + (right - middle), 0.3);
+    EXPECT_EQ(settings().getInt(sound_levels::kMusicKey, -1), 100);
+    EXPECT_EQ(musicVolume(), 20.0f);
+}
+
+TEST_F(SettingsPanelTest, StoredLevelsAreHeardFromTheStartAndShownOnTheSliders) {
+    settings().setInt(sound_levels::kMusicKey, 40);
+    settings().setInt(sound_levels::kEffectsKey, 0);
+    boot();
+    EXPECT_NEAR(decibelsToGain(musicVolume()), 0.4f, 0.01f);
+    EXPECT_EQ(audio().mixer().gainOf("Sfx"), 0.0f);
+    openSettings();
+    EXPECT_FLOAT_EQ(named(settings_names::kMusicLevel).getComponent<Slider>()->value(), 0.4f);
+    EXPECT_FLOAT_EQ(named(settings_names::kEffectsLevel).getComponent<Slider>()->value(), 0.0f);
+}
+
+TEST_F(SettingsPanelTest, TheActivityLogSwitchAndClear) {
+    settings().setInt(kAnalyticsSwitchKey, 0);
+    boot();
+    EXPECT_FALSE(analytics().recording()) << "the stored switch holds from the start";
+    const auto screenViews = [&] { return analytics().countEvent(analytics::kEventScreenView); };
+    openSettings();
+    EXPECT_EQ(screenViews(), 0) << "the panel's own screen view is not kept";
+    GameObject& handle = named(settings_names::kAnalyticsHandle);
+    EXPECT_LT(handle.anchoredPosition().x, 0.0f);
+
+    tapObject(settings_names::kAnalyticsToggle);
+    EXPECT_EQ(settings().getInt(kAnalyticsSwitchKey, -1), 1);
+    EXPECT_TRUE(analytics().recording());
+    EXPECT_GT(handle.anchoredPosition().x, 0.0f);
+    analytics().logScreenView("x", "x");
+    EXPECT_EQ(screenViews(), 1);
+
+    tapObject(settings_names::kClearLog);
+    EXPECT_TRUE(analytics().events().empty());
+    tapObject(settings_names::kAnalyticsToggle);
+    EXPECT_EQ(settings().getInt(kAnalyticsSwitchKey, -1), 0);
+    analytics().logScreenView("x", "x");
+    EXPECT_EQ(screenViews(), 0);
+}
 
 TEST_F(SettingsPanelTest, ChoosingGermanChangesEveryLabelAndTheNextPromptsVoice) {
     boot();

@@ -38,11 +38,6 @@ void Slider::onDrag(const PointerEvent& event) {
     follow(event);
 }
 
-void Slider::remapReferences(const CloneMap& map) {
-    Selectable::remapReferences(map);
-    handle = map.remap(handle);
-}
-
 void Slider::follow(const PointerEvent& event) {
     if (!canTap()) return;
     const Rect track = gameObject().rect();

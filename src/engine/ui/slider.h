@@ -28,7 +28,12 @@ class Slider : public Selectable<Slider>,
     void onInitializePotentialDrag(const PointerEvent& event) override;
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
-    void remapReferences(const CloneMap& map) override;
+    // The objects and components this one refers to, for its copies.
+    template <class F>
+    void forEachReference(F&& f) {
+        PressLook::forEachReference(f);
+        f(handle);
+    }
 
   private:
     void follow(const PointerEvent& event);

@@ -90,6 +90,28 @@ TEST_F(AnalyticsFileTest, WritesEveryEventInOrderAndFlushesOnDestruction) {
     }
 }
 
+TEST_F(AnalyticsFileTest, TheSwitchStopsTheStandardEventsAndClearEmptiesTheFile) {
+    const auto file = dir_ / "analytics.jsonl";
+    FileAnalytics analytics(file);
+    analytics.logLevelStart("Pet");
+    analytics.setRecording(false);
+    analytics.logLevelStart("Music");
+    analytics.logScreenView("MusicScreen", "MusicScreen");
+    analytics.logLevelEnd("Music");
+    analytics.flush();
+    ASSERT_EQ(readLines(file).size(), 1u);
+    EXPECT_EQ(readLines(file)[0]["params"][analytics::kParamLevelName], "Pet");
+
+    analytics.setRecording(true);
+    analytics.logLevelEnd("Pet");
+    analytics.clearLog();  // after what came before it
+    analytics.logLevelStart("Camera");
+    analytics.flush();
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["params"][analytics::kParamLevelName], "Camera");
+}
+
 TEST_F(AnalyticsFileTest, UnwritableFileReportsUnavailableAndLogsOnce) {
     std::ofstream(dir_ / "not-a-folder") << "x";
     LogCapture capture(LogCapture::Echo::Quiet);
