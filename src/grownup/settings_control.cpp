@@ -10,6 +10,7 @@
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/link_note.h"
+#include "grownup/play_time.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
@@ -45,6 +46,13 @@ void SettingsControl::awake() {
 
 void SettingsControl::start() {
     UpdateDropdownValue();
+    if (Dropdown* list = playTimeDropdown.get()) {
+        const int stored = engine().services().settings->getInt(play_time_keys::kLimit, 0);
+        const auto* end = std::end(PlayTimeLedger::kChoices);
+        const auto* found = std::find(std::begin(PlayTimeLedger::kChoices), end, stored);
+        list->setValueWithoutNotify(
+            found == end ? 0 : static_cast<int>(found - std::begin(PlayTimeLedger::kChoices)));
+    }
     if (Slider* slider = musicSlider.get())
         slider->setValueWithoutNotify(storedLevel(engine(), sound_levels::kMusicKey) / 100.0f);
     if (Slider* slider = effectsSlider.get())
@@ -114,11 +122,38 @@ void SettingsControl::updateLanguage(int index) {
     if (!central) return;
     central->updateTranslation(translation);
     central->UpdateCentralTranslation();
+    if (Dropdown* list = playTimeDropdown.get()) {
+        auto table = loadTranslationTable(engine(), CommonUsed::getLanguage(engine()), nullptr);
+        list->options = playTimeOptions(table ? &*table : nullptr);
+        list->refreshShownValue();
+    }
     // The home screen behind the panel speaks the new language too.
     std::vector<Ref<Text>> behind;
     for (const Ref<Text>& label : collectLabels(gameObject().root()))
         if (!label->gameObject().isChildOf(gameObject())) behind.push_back(label);
     translateLabels(engine(), behind);
+}
+
+void SettingsControl::updatePlayTimeLimit(int index) {
+    const int count = static_cast<int>(std::size(PlayTimeLedger::kChoices));
+    const int minutes = PlayTimeLedger::kChoices[std::clamp(index, 0, count - 1)];
+    engine().services().settings->setInt(play_time_keys::kLimit, minutes);
+    logInfo(minutes == 0 ? std::string("Play time: no limit")
+                         : "Play time: " + std::to_string(minutes) + " minutes a day");
+    if (PlayTimeControl* limit = PlayTimeControl::find(engine())) limit->limitChanged();
+}
+
+std::vector<std::string> playTimeOptions(const TranslationTable* table) {
+    std::vector<std::string> options;
+    for (int minutes : PlayTimeLedger::kChoices) {
+        if (minutes == 0) {
+            auto it = table ? table->find("LimitOff") : TranslationTable::const_iterator{};
+            options.emplace_back(table && it != table->end() ? it->second : "No limit");
+        } else {
+            options.emplace_back(std::to_string(minutes) + " min");
+        }
+    }
+    return options;
 }
 
 void SettingsControl::rateButton() {

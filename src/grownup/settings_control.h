@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "shell/common_used.h"
 #include "shell/hooks.h"
 
 namespace bw {
@@ -36,6 +37,7 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     AudioMixerGroup* musicMixer = nullptr;  // owned by the audio system; "Volume" is exposed
     std::vector<Ref<Text>> translation;
     Ref<Dropdown> languageDropdown;  // option index = language index
+    Ref<Dropdown> playTimeDropdown;  // option index = index in PlayTimeLedger::kChoices
     // The two sound levels, 0..1, and the effects' group (voices, clicks, activities' sounds).
     Ref<Slider> musicSlider;
     Ref<Slider> effectsSlider;
@@ -60,6 +62,7 @@ class SettingsControl : public ComponentOf<SettingsControl> {
         for (auto& label : translation)
             f(label);
         f(languageDropdown);
+        f(playTimeDropdown);
         f(musicSlider);
         f(effectsSlider);
         f(analyticsToggle);
@@ -76,6 +79,8 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     void clearAnalytics();
     void UpdateDropdownValue();
     void updateLanguage(int index);
+    // Stores the play-time limit of that choice; the count goes on as it was.
+    void updatePlayTimeLimit(int index);
     void rateButton();
     void sendEmail();
     void socialLink(const std::string& link);
@@ -89,6 +94,9 @@ class SettingsControl : public ComponentOf<SettingsControl> {
 
     Vec2 handlePosition;
 };
+
+// The play-time list's texts: no limit, then the minutes of each choice.
+std::vector<std::string> playTimeOptions(const TranslationTable* table);
 
 // What the home screen does once the gate is passed: 1 opens the settings panel (with its
 // music and the "setting_scene" screen view), 0 the store page of the maker's other app.

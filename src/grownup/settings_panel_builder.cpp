@@ -9,6 +9,7 @@
 #include "grownup/child_lock_builder.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/grownup_config.h"
+#include "grownup/play_time.h"
 #include "grownup/settings_control.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
@@ -20,21 +21,22 @@ namespace bw {
 
 namespace {
 
-// The board is 1200 x 1400: the title band at the top, the rows (music, its level, the effects'
-// level, language, child lock, activity log), the round buttons, then the version and the quit
-// button. Positions are centres measured from the board's top left, y down.
-constexpr Vec2 kBoardSize{1200.0f, 1400.0f};
-constexpr Vec2 kHolderSize{1600.0f, 1440.0f};
+// The board is 1200 x 1460: the title band at the top, the rows (music, its level, the effects'
+// level, language, play time, child lock, activity log), the round buttons, then the version
+// and the quit button. Positions are centres measured from the board's top left, y down.
+constexpr Vec2 kBoardSize{1200.0f, 1460.0f};
+constexpr Vec2 kHolderSize{1600.0f, 1500.0f};
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kSoftInk{0.35f, 0.37f, 0.45f, 1.0f};
 constexpr Vec2 kTitleAt{600.0f, 101.0f};
 constexpr Vec2 kCloseAt{1128.0f, 72.0f};
-constexpr float kMusicRowY = 256.0f;
-constexpr float kMusicLevelRowY = 396.0f;
-constexpr float kEffectsLevelRowY = 536.0f;
-constexpr float kLanguageRowY = 676.0f;
-constexpr float kChildLockRowY = 816.0f;
-constexpr float kAnalyticsRowY = 956.0f;
+constexpr float kMusicRowY = 242.0f;
+constexpr float kMusicLevelRowY = 362.0f;
+constexpr float kEffectsLevelRowY = 482.0f;
+constexpr float kLanguageRowY = 602.0f;
+constexpr float kPlayTimeRowY = 722.0f;
+constexpr float kChildLockRowY = 842.0f;
+constexpr float kAnalyticsRowY = 962.0f;
 constexpr float kRowIconX = 140.0f;
 constexpr float kRowLabelX = 420.0f;
 constexpr Vec2 kRowLabelSize{440.0f, 90.0f};
@@ -53,11 +55,11 @@ constexpr float kDropdownX = 900.0f;
 constexpr float kAnalyticsSwitchX = 760.0f;
 constexpr Vec2 kClearAt{1000.0f, kAnalyticsRowY};
 constexpr Vec2 kClearSize{230.0f, 90.0f};
-constexpr float kButtonsY = 1080.0f;
+constexpr float kButtonsY = 1118.0f;
 constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
 constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
 constexpr int kButtonFontSize = 34;
-constexpr float kBottomY = 1310.0f;
+constexpr float kBottomY = 1368.0f;
 constexpr Vec2 kQuitAt{960.0f, kBottomY};
 constexpr int kVersionFontSize = 30;
 
@@ -98,6 +100,34 @@ void switchWords(GameObject& board, const char* offKey, const char* onKey, float
     on.setAnchoredPosition(onBoard({kSwitchX + 100.0f + kOnOffSize.x * 0.5f + 10.0f, y}));
     on.getComponent<Text>()->alignment = TextAlign::Left;
     labels.emplace_back(on.getComponent<Text>());
+}
+
+// A choice list at the right of a row, showing its chosen option.
+Dropdown& choiceList(GameObject& board, const char* name, const char* captionName, float y,
+                     std::vector<std::string> options) {
+    Engine& engine = board.engine() ? *board.engine() : Engine::current();
+    AssetLoader& assets = engine.assets();
+    GameObject& list = ui::makeImage(board, name, grownup_assets::kDropdown);
+    list.setAnchoredPosition(onBoard({kDropdownX, y}));
+    auto& dropdown = list.addComponent<Dropdown>();
+    dropdown.options = std::move(options);
+    dropdown.itemSprite = assets.picture(grownup_assets::kDropdownItem);
+    dropdown.listSprite = assets.picture(grownup_assets::kDropdownList);
+    dropdown.itemHeight = 84.0f;
+    GameObject& caption = list.addChild(captionName);
+    ui::fillParent(caption);
+    caption.setOffsetMin({28.0f, 0.0f});
+    caption.setOffsetMax({-72.0f, 0.0f});
+    auto& captionText = caption.addComponent<Text>();
+    captionText.fontSize = 44;
+    captionText.color = ui::kInk;
+    captionText.alignment = TextAlign::Left;
+    captionText.wrap = false;
+    dropdown.captionText = &captionText;
+    GameObject& arrow = ui::makeImage(list, "Arrow", grownup_assets::kDropdownArrow);
+    ui::placeAt(arrow, ui::kRight, ui::kCentre, {-44.0f, 0.0f});
+    arrow.getComponent<Image>()->raycastTarget = false;
+    return dropdown;
 }
 
 // A level row: icon, label and a slider with a big handle; changes go to onChange.
@@ -224,36 +254,29 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     // Language.
     rowIcon(board, "LanguageIcon", grownup_assets::kLanguageIcon, kLanguageRowY);
     rowLabel(board, "LanguageLabel", kLanguageRowY, labels);
-    GameObject& list =
-        ui::makeImage(board, settings_names::kLanguageList, grownup_assets::kDropdown);
-    list.setAnchoredPosition(onBoard({kDropdownX, kLanguageRowY}));
-    auto& dropdown = list.addComponent<Dropdown>();
     auto table = loadTranslationTable(engine, CommonUsed::getLanguage(engine), nullptr);
+    std::vector<std::string> languages;
     for (auto [key, fallback] : kLanguageOptions) {
         auto it = table ? table->find(key) : TranslationTable::const_iterator{};
         bool found = table && it != table->cend();
-        dropdown.options.emplace_back(found ? it->second : std::string(fallback));
+        languages.emplace_back(found ? it->second : std::string(fallback));
     }
-    dropdown.itemSprite = assets.picture(grownup_assets::kDropdownItem);
-    dropdown.listSprite = assets.picture(grownup_assets::kDropdownList);
-    dropdown.itemHeight = 84.0f;
-    GameObject& caption = list.addChild("LanguageCaption");
-    ui::fillParent(caption);
-    caption.setOffsetMin({28.0f, 0.0f});
-    caption.setOffsetMax({-72.0f, 0.0f});
-    auto& captionText = caption.addComponent<Text>();
-    captionText.fontSize = 44;
-    captionText.color = ui::kInk;
-    captionText.alignment = TextAlign::Left;
-    captionText.wrap = false;
-    dropdown.captionText = &captionText;
-    GameObject& arrow = ui::makeImage(list, "Arrow", grownup_assets::kDropdownArrow);
-    ui::placeAt(arrow, ui::kRight, ui::kCentre, {-44.0f, 0.0f});
-    arrow.getComponent<Image>()->raycastTarget = false;
+    Dropdown& dropdown = choiceList(board, settings_names::kLanguageList, "LanguageCaption",
+                                    kLanguageRowY, std::move(languages));
     dropdown.addValueChangedListener([self](int index) {
         if (self) self->updateLanguage(index);
     });
     control.languageDropdown = &dropdown;
+
+    // Play time a day: no limit, or one of the choices.
+    rowIcon(board, "PlayTimeIcon", grownup_assets::kPlayTimeIcon, kPlayTimeRowY);
+    rowLabel(board, "PlayTimeLabel", kPlayTimeRowY, labels);
+    Dropdown& limits = choiceList(board, settings_names::kPlayTimeList, "PlayTimeCaption",
+                                  kPlayTimeRowY, playTimeOptions(table ? &*table : nullptr));
+    limits.addValueChangedListener([self](int index) {
+        if (self) self->updatePlayTimeLimit(index);
+    });
+    control.playTimeDropdown = &limits;
 
     // Child lock: full screen, and closing or leaving the app asks a grown-up.
     rowIcon(board, "ChildLockIcon", grownup_assets::kLockIcon, kChildLockRowY);

@@ -19,6 +19,7 @@ inline constexpr const char* kMail = "sendEmail";
 inline constexpr const char* kWebsite = "socialLinkWebsite";
 inline constexpr const char* kPrivacy = "socialLinkPrivacy";
 inline constexpr const char* kVersion = "VersionNumber";
+inline constexpr const char* kPlayTimeList = "playTimeDropdown";
 inline constexpr const char* kMusicLevel = "MusicVolumeSlider";
 inline constexpr const char* kEffectsLevel = "EffectsVolumeSlider";
 inline constexpr const char* kSliderHandle = "SliderHandle";
