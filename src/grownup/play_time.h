@@ -90,11 +90,12 @@ class PlayTimeControl : public ComponentOf<PlayTimeControl>, public IControlPare
     const PlayTimeLedger& ledger() const { return ledger_; }
     // The limit changed in the settings panel: takes effect at once.
     void limitChanged();
+    // The break screen shown (once the limit is used up) and taken away again.
+    void showBreak();
+    void endBreak();
 
   private:
     int limitMinutes() const;
-    void showBreak();
-    void endBreak();
 
     PlayTimeLedger ledger_;
     double unsaved_ = 0.0;

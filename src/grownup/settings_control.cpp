@@ -118,6 +118,10 @@ void SettingsControl::UpdateDropdownValue() {
 void SettingsControl::updateLanguage(int index) {
     engine().services().settings->setInt(kLanguageKey, index);
     CommonUsed::LoadGrownUpClip(engine());
+    retranslate();
+}
+
+void SettingsControl::retranslate() {
     CentralControl* central = CentralControl::Instance(engine()).get();
     if (!central) return;
     central->updateTranslation(translation);

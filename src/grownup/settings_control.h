@@ -79,6 +79,9 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     void clearAnalytics();
     void UpdateDropdownValue();
     void updateLanguage(int index);
+    // Every label of the panel, its lists, the central ones and the home screen's behind it in
+    // the current language.
+    void retranslate();
     // Stores the play-time limit of that choice; the count goes on as it was.
     void updatePlayTimeLimit(int index);
     void rateButton();
