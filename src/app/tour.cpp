@@ -12,6 +12,7 @@
 #include "games/game_main_control.h"
 #include "grownup/play_time.h"
 #include "grownup/settings_control.h"
+#include "phone/incoming_call.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/main_control.h"
@@ -165,11 +166,19 @@ bool Tour::tick(Engine& engine, SdlPlatform& platform) {
 
 bool Tour::tickGrownUp(Engine& engine, SdlPlatform& platform) {
     static constexpr std::array<const char*, 4> kCodes = {"en", "fr", "de", "es"};
+    CentralControl* central = CentralControl::Instance(engine).get();
     if (grownUpStep_ < 0) {
+        // No pretend call over the grown-up's screens: the gate before them cancels it too, and
+        // one ringing since an earlier scene is declined.
+        if (central) {
+            GameObject* ringing = central->dialPanel.get();
+            auto* call = central->gameObject().getComponentInChildren<IncomingCall>(true);
+            if (ringing && ringing->activeSelf() && call) call->CancelPhoneDial();
+            central->CancelDialPanel();
+        }
         if (engine.activeSceneName() != scenes::kMain || !settled(engine, kHomeSettle)) return true;
         grownUpStep_ = 0;
     }
-    CentralControl* central = CentralControl::Instance(engine).get();
     GameObject* canvas = engine.find("Canvas");
     MainControl* home = canvas ? canvas->getComponent<MainControl>() : nullptr;
     GameObject* panel = home ? home->settingPanel.get() : nullptr;

@@ -20,7 +20,7 @@ constexpr int kTitleFontSize = 110;
 constexpr Vec2 kLineAt{0.0f, -390.0f};
 constexpr Vec2 kLineSize{1500.0f, 90.0f};
 constexpr int kLineFontSize = 52;
-constexpr Vec2 kGrownUpAt{-70.0f, 70.0f};  // from the top right corner
+constexpr Vec2 kGrownUpAt{-80.0f, -80.0f};  // from the top right corner
 constexpr float kOffersY = 40.0f;
 constexpr float kOffersX = 260.0f;
 constexpr Vec2 kOfferLabelSize{330.0f, 110.0f};
@@ -36,7 +36,6 @@ GameObject& offer(GameObject& parent, const char* name, const char* picture, flo
     button.setAnchoredPosition({x, kOffersY});
     GameObject& label = ui::makeLabel(button, name, kOfferLabelSize, kOfferFontSize, kWhite);
     label.setAnchoredPosition({0.0f, 4.0f});
-    label.getComponent<Text>()->outlineColor = ui::kInk;
     labels.emplace_back(label.getComponent<Text>());
     return button;
 }

@@ -122,6 +122,7 @@ void SettingsControl::updateLanguage(int index) {
 }
 
 void SettingsControl::retranslate() {
+    UpdateDropdownValue();
     CentralControl* central = CentralControl::Instance(engine()).get();
     if (!central) return;
     central->updateTranslation(translation);

@@ -299,7 +299,6 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, MainControl& home) {
     clear.setSizeDelta(kClearSize);
     clear.setAnchoredPosition(onBoard(kClearAt));
     GameObject& clearLabel = ui::makeLabel(clear, "ClearLogButton", kClearSize, 34, kWhite);
-    clearLabel.getComponent<Text>()->outlineColor = ui::kInk;
     labels.emplace_back(clearLabel.getComponent<Text>());
 
     // Rate, mail and the two links, each with its label under it.
