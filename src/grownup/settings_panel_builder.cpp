@@ -45,8 +45,10 @@ constexpr int kRowFontSize = 48;
 constexpr float kLevelLabelX = 345.0f;
 constexpr Vec2 kLevelLabelSize{290.0f, 90.0f};
 constexpr int kLevelFontSize = 40;
-constexpr float kSliderX = 800.0f;
-constexpr Vec2 kSliderSize{560.0f, 110.0f};  // taller than its track: easy to hit
+constexpr float kSliderX = 790.0f;
+// Taller than its track and wider by the handle's radius at each end: easy to hit.
+constexpr float kSliderHandleRadius = 50.0f;
+constexpr Vec2 kSliderSize{560.0f + 2.0f * kSliderHandleRadius, 110.0f};
 constexpr float kSwitchX = 930.0f;
 constexpr float kHandleOffX = -52.0f;  // the music-off place; on is its mirror
 constexpr Vec2 kOnOffSize{110.0f, 70.0f};
@@ -152,6 +154,7 @@ Slider& levelRow(GameObject& board, const char* name, const char* icon, const ch
     knob.getComponent<Image>()->raycastTarget = false;
     auto& slider = area.addComponent<Slider>();
     slider.handle = &knob;
+    slider.endInset = kSliderHandleRadius;
     slider.setValueWithoutNotify(1.0f);
     slider.addValueChangedListener(std::move(onChange));
     return slider;

@@ -40,17 +40,23 @@ void Slider::onDrag(const PointerEvent& event) {
 
 void Slider::follow(const PointerEvent& event) {
     if (!canTap()) return;
-    const Rect track = gameObject().rect();
+    const Rect track = run();
     if (track.width <= 0.0f) return;
     const Vec2 world = engine().screenToWorld(event.position);
     const Vec2 local = gameObject().worldMatrix().inverse().apply(world);
     setValue((local.x - track.x) / track.width);
 }
 
+Rect Slider::run() const {
+    Rect r = gameObject().rect();
+    const float inset = std::clamp(endInset, 0.0f, r.width * 0.5f);
+    return {r.x + inset, r.y, r.width - 2.0f * inset, r.height};
+}
+
 void Slider::placeHandle() {
     GameObject* knob = handle.get();
     if (!knob) return;
-    const Rect track = gameObject().rect();
+    const Rect track = run();
     Vec2 at = knob->anchoredPosition();
     at.x = track.x + track.width * value_ - track.center().x;
     knob->setAnchoredPosition(at);

@@ -16,6 +16,9 @@ class Slider : public Selectable<Slider>,
   public:
     // Moved along the track; its anchored position is measured from the track's centre.
     Ref<GameObject> handle;
+    // The run of the handle's centre is the rectangle less this on either side, so that a big
+    // handle at either end still lies within the rectangle and takes the finger there.
+    float endInset = 0.0f;
 
     float value() const { return value_; }
     // Clamped to 0..1; tells the listeners when it changes.
@@ -38,6 +41,7 @@ class Slider : public Selectable<Slider>,
   private:
     void follow(const PointerEvent& event);
     void placeHandle();
+    Rect run() const;
 
     float value_ = 1.0f;
     std::vector<std::function<void(float)>> listeners_;
