@@ -120,7 +120,8 @@ void PlayTimeControl::showBreak() {
             " minutes are used up; time for a break");
     // A finger on the painting or a dragged note lets go; nothing it made is touched.
     if (auto* events = engine().subsystem<EventSystem>()) events->cancelPointers();
-    if (CentralControl* central = CentralControl::Instance(engine()).get()) central->CancelDialPanel();
+    if (CentralControl* central = CentralControl::Instance(engine()).get())
+        central->CancelDialPanel();
     if (GameObject* tools = grownUpTools.get()) tools->setActive(false);
     screen->setActive(true);
     if (AudioSource* sound = chime.get()) sound->play();
@@ -128,7 +129,8 @@ void PlayTimeControl::showBreak() {
 
 void PlayTimeControl::endBreak() {
     if (GameObject* screen = breakScreen.get()) screen->setActive(false);
-    if (CentralControl* central = CentralControl::Instance(engine()).get()) central->OpenDialPanel();
+    if (CentralControl* central = CentralControl::Instance(engine()).get())
+        central->OpenDialPanel();
 }
 
 void PlayTimeControl::askGrownUp() {

@@ -30,7 +30,7 @@ constexpr Color kNight{0.10f, 0.14f, 0.32f, 1.0f};
 
 GameObject& offer(GameObject& parent, const char* name, const char* picture, float x,
                   std::function<void()> onClick, std::vector<Ref<Text>>& labels) {
-    Engine& engine = parent.engine() ? *parent.engine() : Engine::current();
+    Engine& engine = parent.boundEngine();
     GameObject& button = ui::makeImageButton(parent, name, picture, std::move(onClick),
                                              ui::clickClip(engine, grownup_assets::kClick));
     button.setAnchoredPosition({x, kOffersY});
@@ -44,7 +44,7 @@ GameObject& offer(GameObject& parent, const char* name, const char* picture, flo
 
 PlayTimeControl& buildPlayTime(GameObject& centralRoot) {
     using namespace play_time_names;
-    Engine& engine = centralRoot.engine() ? *centralRoot.engine() : Engine::current();
+    Engine& engine = centralRoot.boundEngine();
     GameObject& object = centralRoot.addChild(kObject);
     ui::fillParent(object);
     // Under the gate, which must open over the break; above everything else there.

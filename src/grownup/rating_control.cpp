@@ -291,9 +291,9 @@ void RatingControl::updateActionParent() {
 // ---------------------------------------------------------------- the feedback mail
 
 void RatingControl::sendEmail() {
-    sendFeedback(
-        std::string(kGrownUpConfig.supportMail), std::string(kFeedbackSubject),
-        feedbackMailBody(engine().services().device->appVersion(), CommonUsed::getLanguage(engine())));
+    sendFeedback(std::string(kGrownUpConfig.supportMail), std::string(kFeedbackSubject),
+                 feedbackMailBody(engine().services().device->appVersion(),
+                                  CommonUsed::getLanguage(engine())));
 }
 
 void RatingControl::sendFeedback(const std::string& email, const std::string& subject,

@@ -166,9 +166,9 @@ void SettingsControl::rateButton() {
 }
 
 void SettingsControl::sendEmail() {
-    sendFeedback(
-        std::string(kGrownUpConfig.supportMail), std::string(kFeedbackSubject),
-        feedbackMailBody(engine().services().device->appVersion(), CommonUsed::getLanguage(engine())));
+    sendFeedback(std::string(kGrownUpConfig.supportMail), std::string(kFeedbackSubject),
+                 feedbackMailBody(engine().services().device->appVersion(),
+                                  CommonUsed::getLanguage(engine())));
 }
 
 void SettingsControl::sendFeedback(const std::string& email, const std::string& subject,

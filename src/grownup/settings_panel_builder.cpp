@@ -107,7 +107,7 @@ void switchWords(GameObject& board, const char* offKey, const char* onKey, float
 // A choice list at the right of a row, showing its chosen option.
 Dropdown& choiceList(GameObject& board, const char* name, const char* captionName, float y,
                      std::vector<std::string> options) {
-    Engine& engine = board.engine() ? *board.engine() : Engine::current();
+    Engine& engine = board.boundEngine();
     AssetLoader& assets = engine.assets();
     GameObject& list = ui::makeImage(board, name, grownup_assets::kDropdown);
     list.setAnchoredPosition(onBoard({kDropdownX, y}));

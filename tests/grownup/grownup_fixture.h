@@ -12,6 +12,8 @@
 #include "shell/shell_fixture.h"
 
 namespace bw::testing {
+// Each test file gets its own copies: the clone test skips component types of tests this way.
+namespace {
 
 class CallCounter : public ComponentOf<CallCounter>, public IncomingCallHooks {
   public:
@@ -85,4 +87,5 @@ class GrownUpTest : public ShellTest {
     }
 };
 
+}  // namespace
 }  // namespace bw::testing
