@@ -150,12 +150,11 @@ void FileAnalytics::write(const Task& task) {
         return;
     }
     if (task.clear) {
-        // Appending goes on into the emptied file.
-        if (ensureOpen() && ::ftruncate(fd_, 0) != 0)
-            logError("Analytics: cannot empty " + file_.string() + " (" + std::strerror(errno) +
-                     ")");
-        else if (fd_ >= 0)
-            logInfo("Analytics: " + file_.string() + " emptied");
+        std::string error;
+        if (out_.clear(error))
+            logInfo("Analytics: " + file_.string() + " and its previous file emptied");
+        else
+            logError("Analytics: cannot empty " + file_.string() + " (" + error + ")");
         return;
     }
     if (!ensureOpen()) return;

@@ -10,6 +10,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/line_file.h"
 #include "engine/core/log.h"
 #include "engine/fakes/recording_analytics.h"
 #include "support/full_disk.h"
@@ -104,12 +105,14 @@ TEST_F(AnalyticsFileTest, TheSwitchStopsTheStandardEventsAndClearEmptiesTheFile)
 
     analytics.setRecording(true);
     analytics.logLevelEnd("Pet");
-    analytics.clearLog();  // after what came before it
+    std::ofstream(LineFile::previousOf(file)) << "{}\n";  // as a rotation leaves it
+    analytics.clearLog();                                 // after what came before it
     analytics.logLevelStart("Camera");
     analytics.flush();
     const auto lines = readLines(file);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["params"][analytics::kParamLevelName], "Camera");
+    EXPECT_FALSE(std::filesystem::exists(LineFile::previousOf(file)));
 }
 
 TEST_F(AnalyticsFileTest, UnwritableFileReportsUnavailableAndLogsOnce) {
