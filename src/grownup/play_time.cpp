@@ -86,6 +86,7 @@ void PlayTimeControl::start() {
 
 void PlayTimeControl::update() {
     const int limit = limitMinutes();
+    if (limit <= 0 && !onBreak()) return;  // nothing to count or lift
     const std::string today = localDayOf(engine());
     if (today != ledger_.day()) {
         ledger_.add(today, 0.0);  // a new day: everything starts again
