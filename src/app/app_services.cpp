@@ -9,6 +9,7 @@
 #include "engine/fakes/recording_gallery.h"
 #include "engine/fakes/recording_url_opener.h"
 #include "engine/sdl/desktop_services.h"
+#include "grownup/grownup_config.h"
 
 namespace bw {
 
@@ -45,6 +46,7 @@ std::optional<CameraChoice> parseCameraChoice(const std::string& value) {
 Services makeAppServices(const std::filesystem::path& dataDir, const CameraChoice& camera,
                          const std::filesystem::path& picturesFolder) {
     Services s = makeDesktopServices(dataDir, picturesFolder);
+    s.urls = std::make_unique<DesktopUrlOpener>("xdg-open", desktopStoreForms());
     const std::filesystem::path album = picturesFolder / kGalleryAlbum;
     tidyAlbum(album);
     switch (camera.kind) {

@@ -1,6 +1,7 @@
 #include "app/tour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -16,6 +17,12 @@
 #include "games/activity.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
+#include "grownup/play_time.h"
+#include "grownup/settings_control.h"
+#include "phone/incoming_call.h"
+#include "shell/central_control.h"
+#include "shell/common_used.h"
+#include "shell/main_control.h"
 #include "shell/scenes.h"
 
 namespace bw {
@@ -24,6 +31,7 @@ namespace {
 constexpr int kSplashFrames = 3;
 constexpr double kHomeSettle = 4.5;  // the first visit's intro and the tools' shake
 constexpr double kSceneSettle = 2.0;
+constexpr double kOverlaySettle = 0.8;  // the panel's list captions and the break's chime
 // Canvas units a label's glyphs may stray, for the rounding of their pixels.
 constexpr float kSlack = 1.5f;
 constexpr float kOutlineShare = 0.08f;  // of the font size, as the text renderer draws it
@@ -210,9 +218,16 @@ bool Tour::tick(Engine& engine, SdlPlatform& platform) {
             return true;
         case Stage::Scenes:
             break;
+        case Stage::GrownUp:
+            return tickGrownUp(engine, platform);
     }
     if (!current_) {
-        if (pending_.empty()) return false;
+        if (pending_.empty()) {
+            engine.loadScene(scenes::kMain);
+            settleFrom_ = -1;
+            stage_ = Stage::GrownUp;
+            return true;
+        }
         current_ = pending_.front();
         pending_.erase(pending_.begin());
         if (current_->icon >= 0)
@@ -229,6 +244,53 @@ bool Tour::tick(Engine& engine, SdlPlatform& platform) {
     shoot(platform, current_->picture);
     current_.reset();
     return true;
+}
+
+bool Tour::tickGrownUp(Engine& engine, SdlPlatform& platform) {
+    static constexpr std::array<const char*, 4> kCodes = {"en", "fr", "de", "es"};
+    CentralControl* central = CentralControl::Instance(engine).get();
+    if (grownUpStep_ < 0) {
+        // No pretend call over the grown-up's screens: the gate before them cancels it too, and
+        // one ringing since an earlier scene is declined.
+        if (central) {
+            GameObject* ringing = central->dialPanel.get();
+            auto* call = central->gameObject().getComponentInChildren<IncomingCall>(true);
+            if (ringing && ringing->activeSelf() && call) call->CancelPhoneDial();
+            central->CancelDialPanel();
+        }
+        if (engine.activeSceneName() != scenes::kMain || !settled(engine, kHomeSettle)) return true;
+        grownUpStep_ = 0;
+    }
+    GameObject* canvas = engine.find("Canvas");
+    MainControl* home = canvas ? canvas->getComponent<MainControl>() : nullptr;
+    GameObject* panel = home ? home->settingPanel.get() : nullptr;
+    PlayTimeControl* limit = PlayTimeControl::find(engine);
+    if (!central || !panel || !limit) {
+        logError("tour: no settings panel or play-time break to show");
+        ok_ = false;
+        return false;
+    }
+    const std::string code = kCodes[static_cast<std::size_t>(grownUpStep_ / 2)];
+    const bool onBreak = grownUpStep_ % 2 == 1;
+    if (!grownUpShown_) {
+        CommonUsed::setLanguageOverride(engine, code);
+        panel->setActive(true);
+        if (onBreak) {
+            limit->showBreak();
+            limit->updateActionParent();  // as after the gate: the offers shown
+        }
+        grownUpShown_ = true;
+        settleFrom_ = -1;
+        return true;
+    }
+    if (!settled(engine, kOverlaySettle)) return true;
+    shoot(platform, std::string(onBreak ? "Break-" : "Settings-") + code);
+    if (onBreak) {
+        limit->endBreak();
+        panel->setActive(false);
+    }
+    grownUpShown_ = false;
+    return ++grownUpStep_ < static_cast<int>(kCodes.size()) * 2;
 }
 
 void Tour::planVisits(Engine& engine) {

@@ -20,9 +20,11 @@ std::vector<std::string> labelProblems(const std::vector<SdlPlatform::DrawnLabel
 // Opens every scene of the catalogue in turn and writes a picture of each: the splash as soon as
 // it has drawn, the home screen once its intro settled, then every other scene after 2 s. The
 // learning games' scene is visited once per game, as its home icon would open it, and written
-// as GameMain-<icon>.png. On each picture it checks the labels: one whose text leaves its box,
-// runs into the edge of the card or button it sits on, or crosses a picture beside it, is an
-// error line.
+// as GameMain-<icon>.png. Last, back home, the grown-up's screens in each language: the settings
+// panel as Settings-<code>.png and the play-time break with its offers as Break-<code>.png
+// (the language for this run only; nothing is stored). On each picture it checks the labels: one
+// whose text leaves its box, runs into the edge of the card or button it sits on, or crosses a
+// picture beside it, is an error line.
 class Tour {
   public:
     explicit Tour(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -34,7 +36,7 @@ class Tour {
     bool ok() const { return ok_; }
 
   private:
-    enum class Stage { Splash, Home, Scenes };
+    enum class Stage { Splash, Home, Scenes, GrownUp };
     struct Visit {
         std::string scene;
         int icon = -1;  // the home icon stored for the learning games; -1 for other scenes
@@ -44,6 +46,7 @@ class Tour {
     void shoot(SdlPlatform& platform, const std::string& picture);
     void checkLabels(SdlPlatform& platform, const std::string& picture);
     bool settled(Engine& engine, double seconds);
+    bool tickGrownUp(Engine& engine, SdlPlatform& platform);
 
     std::filesystem::path dir_;
     Stage stage_ = Stage::Splash;
@@ -53,6 +56,8 @@ class Tour {
     std::vector<Visit> pending_;
     std::optional<Visit> current_;
     std::string splash_;
+    int grownUpStep_ = -1;  // -1 until home has settled; then language * 2 + (break or not)
+    bool grownUpShown_ = false;
     bool ok_ = true;
 };
 

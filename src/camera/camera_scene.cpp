@@ -18,6 +18,7 @@
 #include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -166,6 +167,7 @@ GameObject& buildShutter(GameObject& screen, Engine& engine, CameraControl& cont
 
     GameObject& audio = screen.addChild("ShutterAudio");
     auto& sound = audio.addComponent<AudioSource>();
+    sound.outputGroup = sound_levels::kEffectsGroup;
     sound.setClip(engine.assets().clip(kShutterSound));
     control.shutterAudioSource = &sound;
     return shutter;

@@ -16,6 +16,7 @@
 #include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
 #include "shell/shell_assets.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -122,6 +123,7 @@ GameObject& buildPlayer(GameObject& screen, Engine& engine, Drawable& canvas,
             engine.assets().picture(DrawingSettings::isPen(engine) ? kPenPicture : kEraserPicture))
         .setEnabled(false);
     auto& audio = player.addComponent<AudioSource>();
+    audio.outputGroup = sound_levels::kEffectsGroup;
     audio.loop = true;
     audio.setClip(settings.drawingClips.empty()
                       ? nullptr
@@ -207,6 +209,7 @@ DrawingSettings& buildToolPanel(GameObject& screen, Engine& engine) {
     settings.paperPicture = kPaper;
     settings.saveClip = engine.assets().clip(kShutterSound);
     settings.saveAudio = &panel.addChild("SaveAudio").addComponent<AudioSource>();
+    settings.saveAudio->outputGroup = sound_levels::kEffectsGroup;
     buildToolButtons(panel, engine, settings);
     return settings;
 }

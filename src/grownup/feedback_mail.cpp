@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "engine/core/device.h"
-
 namespace bw {
 
 namespace {
@@ -16,11 +14,9 @@ bool keptAsIs(unsigned char c) {
 
 }  // namespace
 
-std::string feedbackMailBody(DeviceInfo& device) {
+std::string feedbackMailBody(std::string_view appVersion, std::string_view language) {
     return std::string(6, '\n') + "App name: Bindlewick\n" +
-           "App Bundle ID: " + device.appIdentifier() + "\n" +
-           "App Version: " + device.appVersion() + "\n" + "Device Model: " + device.deviceModel() +
-           "\n" + "Device OS Version: " + device.osText();
+           "App Version: " + std::string(appVersion) + "\n" + "Language: " + std::string(language);
 }
 
 std::string escapeUriString(std::string_view text) {

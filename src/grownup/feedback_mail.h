@@ -5,11 +5,9 @@
 
 namespace bw {
 
-class DeviceInfo;
-
-// The body of the feedback mail: room to write at the top, then what the app and the device
-// say about themselves, one line each.
-std::string feedbackMailBody(DeviceInfo& device);
+// The body of the feedback mail: room to write at the top, then the app's name, version and
+// language, one line each. Nothing about the machine: the grown-up did not ask to send it.
+std::string feedbackMailBody(std::string_view appVersion, std::string_view language);
 
 // Percent-encodes every byte outside the URI unreserved and reserved sets (RFC 3986), so
 // spaces become %20 and line feeds %0A.

@@ -37,6 +37,12 @@ inline constexpr const char* kMailButton = "pictures/grownup/button_mail.svg";
 inline constexpr const char* kLinkButton = "pictures/grownup/button_link.svg";
 inline constexpr const char* kMusicIcon = "pictures/grownup/icon_music.svg";
 inline constexpr const char* kLanguageIcon = "pictures/grownup/icon_language.svg";
+inline constexpr const char* kSoundsIcon = "pictures/grownup/icon_sounds.svg";
+inline constexpr const char* kPlayTimeIcon = "pictures/grownup/icon_play_time.svg";
+inline constexpr const char* kPrivacyIcon = "pictures/grownup/icon_privacy.svg";
+inline constexpr const char* kSliderTrack = "pictures/grownup/slider_track.svg";
+inline constexpr const char* kSliderHandle = "pictures/grownup/slider_handle.svg";
+inline constexpr const char* kClearButton = "pictures/common/button_wide_blue.svg";
 inline constexpr const char* kSettingsMusic = "music/settings.ogg";
 
 // Child lock: its settings row and the offers past the gate.
@@ -44,6 +50,10 @@ inline constexpr const char* kLockIcon = "pictures/grownup/icon_lock.svg";
 inline constexpr const char* kExitPanel = "pictures/grownup/exit_panel.svg";
 inline constexpr const char* kQuitButton = "pictures/common/button_wide_red.svg";
 inline constexpr const char* kWindowButton = "pictures/common/button_wide_blue.svg";
+
+// The play-time limit's break.
+inline constexpr const char* kBreakPicture = "pictures/grownup/break_screen.svg";
+inline constexpr const char* kBreakChime = "sounds/grownup/gate.ogg";  // soft celesta notes
 
 // Shared.
 inline constexpr const char* kClick = "sounds/ui/click_pop.ogg";

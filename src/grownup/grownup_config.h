@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,21 @@ inline std::string otherAppStorePage(MarketplaceEnum marketplace) {
     if (marketplace == MarketplaceEnum::AMAZON)
         return "amzn://apps/android?asin=" + std::string(kGrownUpConfig.otherAppAmazonAsin);
     return std::string(kGrownUpConfig.otherAppGooglePlayUrl);
+}
+
+// What a desktop opens for the store pages: this app's page in the software centre, and a
+// search there for the maker's apps. Where no software centre takes them, the note shows the
+// store's web page.
+inline constexpr std::string_view kDesktopAppPage = "appstream://com.bindlewick.pretendphone";
+inline constexpr std::string_view kDesktopMakerSearch = "appstream:?search=Bindlewick";
+
+inline std::map<std::string, std::string> desktopStoreForms() {
+    std::map<std::string, std::string> forms;
+    for (MarketplaceEnum m : {MarketplaceEnum::GOOGLE, MarketplaceEnum::AMAZON}) {
+        forms.emplace(ownStorePage(m), kDesktopAppPage);
+        forms.emplace(otherAppStorePage(m), kDesktopMakerSearch);
+    }
+    return forms;
 }
 
 // Whether an address is one of the settings panel's links.

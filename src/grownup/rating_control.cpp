@@ -292,7 +292,8 @@ void RatingControl::updateActionParent() {
 
 void RatingControl::sendEmail() {
     sendFeedback(std::string(kGrownUpConfig.supportMail), std::string(kFeedbackSubject),
-                 feedbackMailBody(*engine().services().device));
+                 feedbackMailBody(engine().services().device->appVersion(),
+                                  CommonUsed::getLanguage(engine())));
 }
 
 void RatingControl::sendFeedback(const std::string& email, const std::string& subject,

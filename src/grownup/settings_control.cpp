@@ -1,14 +1,20 @@
 #include "grownup/settings_control.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/analytics.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/link_note.h"
+#include "grownup/play_time.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/language.h"
+#include "shell/sound_levels.h"
 
 namespace bw {
 
@@ -35,11 +41,28 @@ void SettingsControl::awake() {
     LanguageService::of(engine()).follow(*this, [this] {
         if (CentralControl* central = CentralControl::Instance(engine()).get())
             central->updateTranslation(translation);
+        UpdateDropdownValue();
+        showPlayTimeOptions();
     });
+    const bool logging = engine().services().settings->getInt(kAnalyticsSwitchKey, 1) == 1;
+    if (Toggle* widget = analyticsToggle.get()) widget->setIsOnWithoutNotify(logging);
+    showAnalyticsSwitch(logging);
 }
 
 void SettingsControl::start() {
     UpdateDropdownValue();
+    showPlayTimeOptions();
+    if (Dropdown* list = playTimeDropdown.get()) {
+        const int stored = engine().services().settings->getInt(play_time_keys::kLimit, 0);
+        const auto* end = std::end(PlayTimeLedger::kChoices);
+        const auto* found = std::find(std::begin(PlayTimeLedger::kChoices), end, stored);
+        list->setValueWithoutNotify(
+            found == end ? 0 : static_cast<int>(found - std::begin(PlayTimeLedger::kChoices)));
+    }
+    if (Slider* slider = musicSlider.get())
+        slider->setValueWithoutNotify(storedLevel(engine(), sound_levels::kMusicKey) / 100.0f);
+    if (Slider* slider = effectsSlider.get())
+        slider->setValueWithoutNotify(storedLevel(engine(), sound_levels::kEffectsKey) / 100.0f);
     if (CentralControl* central = CentralControl::Instance(engine()).get())
         central->updateTranslation(translation);
 }
@@ -51,8 +74,43 @@ void SettingsControl::MusicToggle(bool musicOn) {
         background->sprite = backgroundColor[musicOn ? 0 : 1];
     engine().services().settings->setInt(kMusicKey, musicOn ? 1 : 0);
     if (!musicMixer ||
-        !musicMixer->setFloat("Volume", musicOn ? kMusicOnDecibels : kMusicOffDecibels))
+        !musicMixer->setFloat(
+            "Volume", musicDecibels(musicOn, storedLevel(engine(), sound_levels::kMusicKey))))
         logWarning("SettingsControl: no music mixer with a \"Volume\"; the music is not switched");
+}
+
+void SettingsControl::MusicVolume(float level) {
+    const int percent = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 100.0f));
+    engine().services().settings->setInt(sound_levels::kMusicKey, percent);
+    // The switch keeps its meaning: off stays silent whatever the level.
+    const bool musicOn = engine().services().settings->getInt(kMusicKey, 1) == 1;
+    if (musicMixer) musicMixer->setFloat("Volume", musicDecibels(musicOn, percent));
+}
+
+void SettingsControl::EffectsVolume(float level) {
+    const int percent = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 100.0f));
+    engine().services().settings->setInt(sound_levels::kEffectsKey, percent);
+    if (effectsMixer) effectsMixer->setFloat("Volume", levelDecibels(percent));
+}
+
+void SettingsControl::AnalyticsToggle(bool on) {
+    showAnalyticsSwitch(on);
+    engine().services().settings->setInt(kAnalyticsSwitchKey, on ? 1 : 0);
+    engine().services().analytics->setRecording(on);
+    logInfo(std::string("Activity log ") + (on ? "kept" : "no longer kept"));
+}
+
+void SettingsControl::clearAnalytics() {
+    engine().services().analytics->clearLog();
+}
+
+void SettingsControl::showAnalyticsSwitch(bool on) {
+    if (Image* handle = analyticsHandle.get()) {
+        Vec2 at = handle->gameObject().anchoredPosition();
+        at.x = on ? std::abs(at.x) : -std::abs(at.x);
+        handle->gameObject().setAnchoredPosition(at);
+    }
+    if (Image* background = analyticsBackground.get()) background->sprite = switchLooks[on ? 0 : 1];
 }
 
 void SettingsControl::UpdateDropdownValue() {
@@ -68,13 +126,44 @@ void SettingsControl::updateLanguage(int index) {
     LanguageService::of(engine()).choose(index);
 }
 
+void SettingsControl::showPlayTimeOptions() {
+    if (Dropdown* list = playTimeDropdown.get()) {
+        auto table = loadTranslationTable(engine(), LanguageService::of(engine()).code(), nullptr);
+        list->options = playTimeOptions(table ? &*table : nullptr);
+        list->refreshShownValue();
+    }
+}
+
+void SettingsControl::updatePlayTimeLimit(int index) {
+    const int count = static_cast<int>(std::size(PlayTimeLedger::kChoices));
+    const int minutes = PlayTimeLedger::kChoices[std::clamp(index, 0, count - 1)];
+    engine().services().settings->setInt(play_time_keys::kLimit, minutes);
+    logInfo(minutes == 0 ? std::string("Play time: no limit")
+                         : "Play time: " + std::to_string(minutes) + " minutes a day");
+    if (PlayTimeControl* limit = PlayTimeControl::find(engine())) limit->limitChanged();
+}
+
+std::vector<std::string> playTimeOptions(const TranslationTable* table) {
+    std::vector<std::string> options;
+    for (int minutes : PlayTimeLedger::kChoices) {
+        if (minutes == 0) {
+            auto it = table ? table->find("LimitOff") : TranslationTable::const_iterator{};
+            options.emplace_back(table && it != table->end() ? it->second : "No limit");
+        } else {
+            options.emplace_back(std::to_string(minutes) + " min");
+        }
+    }
+    return options;
+}
+
 void SettingsControl::rateButton() {
     openGrownUpLink(engine(), ownStorePage(marketplace(engine())));
 }
 
 void SettingsControl::sendEmail() {
     sendFeedback(std::string(kGrownUpConfig.supportMail), std::string(kFeedbackSubject),
-                 feedbackMailBody(*engine().services().device));
+                 feedbackMailBody(engine().services().device->appVersion(),
+                                  CommonUsed::getLanguage(engine())));
 }
 
 void SettingsControl::sendFeedback(const std::string& email, const std::string& subject,

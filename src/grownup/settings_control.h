@@ -11,7 +11,9 @@
 #include "engine/core/ref.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "shell/common_used.h"
 #include "shell/hooks.h"
 
 namespace bw {
@@ -20,8 +22,6 @@ namespace bw {
 // rating, the feedback mail and the outside links.
 class SettingsControl : public ComponentOf<SettingsControl> {
   public:
-    static constexpr float kMusicOnDecibels = 20.0f;
-    static constexpr float kMusicOffDecibels = -80.0f;
     static constexpr int kLanguageCount = 4;
 
     SettingsControl() = default;
@@ -35,6 +35,16 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     AudioMixerGroup* musicMixer = nullptr;  // owned by the audio system; "Volume" is exposed
     std::vector<Ref<Text>> translation;
     Ref<Dropdown> languageDropdown;  // option index = language index
+    Ref<Dropdown> playTimeDropdown;  // option index = index in PlayTimeLedger::kChoices
+    // The two sound levels, 0..1, and the effects' group (voices, clicks, activities' sounds).
+    Ref<Slider> musicSlider;
+    Ref<Slider> effectsSlider;
+    AudioMixerGroup* effectsMixer = nullptr;  // owned by the audio system
+    // The activity log's switch, drawn like the music switch.
+    Ref<Toggle> analyticsToggle;
+    Ref<Image> analyticsBackground;
+    Ref<Image> analyticsHandle;
+    std::array<Sprite, 2> switchLooks;  // [0] on, [1] off
 
     // Once per visit, when the panel is first shown: the music-off handle position is taken
     // and the stored music state applied.
@@ -50,11 +60,27 @@ class SettingsControl : public ComponentOf<SettingsControl> {
         for (auto& label : translation)
             f(label);
         f(languageDropdown);
+        f(playTimeDropdown);
+        f(musicSlider);
+        f(effectsSlider);
+        f(analyticsToggle);
+        f(analyticsBackground);
+        f(analyticsHandle);
     }
 
     void MusicToggle(bool musicOn);
+    // Stored as a percentage and heard at once.
+    void MusicVolume(float level);
+    void EffectsVolume(float level);
+    // The activity log: stored in "Analytics" and followed at once; Clear empties it.
+    void AnalyticsToggle(bool on);
+    void clearAnalytics();
     void UpdateDropdownValue();
     void updateLanguage(int index);
+    // The play-time list's texts in the current language.
+    void showPlayTimeOptions();
+    // Stores the play-time limit of that choice; the count goes on as it was.
+    void updatePlayTimeLimit(int index);
     void rateButton();
     void sendEmail();
     void socialLink(const std::string& link);
@@ -64,8 +90,13 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     Vec2 musicOffHandlePosition() const { return handlePosition; }
 
   private:
+    void showAnalyticsSwitch(bool on);
+
     Vec2 handlePosition;
 };
+
+// The play-time list's texts: no limit, then the minutes of each choice.
+std::vector<std::string> playTimeOptions(const TranslationTable* table);
 
 // What the home screen does once the gate is passed: 1 opens the settings panel (with its
 // music and the "setting_scene" screen view), 0 the store page of the maker's other app.

@@ -9,43 +9,60 @@
 #include "grownup/child_lock_builder.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/grownup_config.h"
+#include "grownup/play_time.h"
 #include "grownup/settings_control.h"
 #include "shell/central_control.h"
 #include "shell/common_used.h"
 #include "shell/hooks.h"
 #include "shell/language.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
 
 namespace {
 
-// The board is 1200 x 1040: the title band at the top, the music, language and child lock rows,
-// the round buttons, then the version and the quit button. Positions are centres measured from
-// the board's top left, y down.
-constexpr Vec2 kBoardSize{1200.0f, 1040.0f};
-constexpr Vec2 kHolderSize{1600.0f, 1080.0f};
+// The board is 1200 x 1460: the title band at the top, the rows (music, its level, the effects'
+// level, language, play time, child lock, activity log), the round buttons, then the version
+// and the quit button. Positions are centres measured from the board's top left, y down.
+constexpr Vec2 kBoardSize{1200.0f, 1460.0f};
+constexpr Vec2 kHolderSize{1600.0f, 1500.0f};
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kSoftInk{0.35f, 0.37f, 0.45f, 1.0f};
 constexpr Vec2 kTitleAt{600.0f, 101.0f};
 constexpr Vec2 kCloseAt{1128.0f, 72.0f};
-constexpr float kMusicRowY = 256.0f;
-constexpr float kLanguageRowY = 396.0f;
-constexpr float kChildLockRowY = 536.0f;
+constexpr float kMusicRowY = 242.0f;
+constexpr float kMusicLevelRowY = 362.0f;
+constexpr float kEffectsLevelRowY = 482.0f;
+constexpr float kLanguageRowY = 602.0f;
+constexpr float kPlayTimeRowY = 722.0f;
+constexpr float kChildLockRowY = 842.0f;
+constexpr float kAnalyticsRowY = 962.0f;
 constexpr float kRowIconX = 140.0f;
 constexpr float kRowLabelX = 420.0f;
 constexpr Vec2 kRowLabelSize{440.0f, 90.0f};
 constexpr int kRowFontSize = 48;
+// A level row's label is shorter, to leave the slider room.
+constexpr float kLevelLabelX = 345.0f;
+constexpr Vec2 kLevelLabelSize{290.0f, 90.0f};
+constexpr int kLevelFontSize = 36;  // as the words beside the switches, which the buttons match
+constexpr float kSliderX = 790.0f;
+// Taller than its track and wider by the handle's radius at each end: easy to hit.
+constexpr float kSliderHandleRadius = 50.0f;
+constexpr Vec2 kSliderSize{560.0f + 2.0f * kSliderHandleRadius, 110.0f};
 constexpr float kSwitchX = 930.0f;
 constexpr float kHandleOffX = -52.0f;  // the music-off place; on is its mirror
 constexpr Vec2 kOnOffSize{110.0f, 70.0f};
 constexpr int kOnOffFontSize = 36;
 constexpr float kDropdownX = 900.0f;
-constexpr float kButtonsY = 700.0f;
+constexpr float kAnalyticsSwitchX = 760.0f;
+constexpr Vec2 kClearAt{1000.0f, kAnalyticsRowY};
+constexpr Vec2 kClearSize{230.0f, 90.0f};
+constexpr float kButtonsY = 1118.0f;
 constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
 constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
 constexpr int kButtonFontSize = kOnOffFontSize;  // never under the words beside the switches
-constexpr float kBottomY = 950.0f;
+constexpr float kBottomY = 1368.0f;
 constexpr Vec2 kQuitAt{960.0f, kBottomY};
 constexpr int kVersionFontSize = 30;
 
@@ -90,6 +107,83 @@ void switchWords(GameObject& board, const char* offKey, const char* onKey, float
 
 using Labels = std::vector<Ref<Text>>;
 using ClipRef = std::shared_ptr<AudioClip>;
+
+// A choice list at the right of a row, showing its chosen option.
+Dropdown& choiceList(GameObject& board, const char* name, const char* captionName, float y,
+                     std::vector<std::string> options) {
+    Engine& engine = board.boundEngine();
+    AssetLoader& assets = engine.assets();
+    GameObject& list = ui::makeImage(board, name, grownup_assets::kDropdown);
+    list.setAnchoredPosition(onBoard({kDropdownX, y}));
+    auto& dropdown = list.addComponent<Dropdown>();
+    dropdown.options = std::move(options);
+    dropdown.itemSprite = assets.picture(grownup_assets::kDropdownItem);
+    dropdown.listSprite = assets.picture(grownup_assets::kDropdownList);
+    dropdown.itemHeight = 84.0f;
+    dropdown.listPadding = 12.0f;  // inside the list picture's blue border
+    GameObject& caption = list.addChild(captionName);
+    ui::fillParent(caption);
+    caption.setOffsetMin({28.0f, 0.0f});
+    caption.setOffsetMax({-72.0f, 0.0f});
+    auto& captionText = caption.addComponent<Text>();
+    captionText.fontSize = 44;
+    captionText.color = ui::kInk;
+    captionText.alignment = TextAlign::Left;
+    captionText.wrap = false;
+    dropdown.captionText = &captionText;
+    GameObject& arrow = ui::makeImage(list, "Arrow", grownup_assets::kDropdownArrow);
+    ui::placeAt(arrow, ui::kRight, ui::kCentre, {-44.0f, 0.0f});
+    arrow.getComponent<Image>()->raycastTarget = false;
+    return dropdown;
+}
+
+// A level row: icon, label and a slider with a big handle; changes go to onChange.
+Slider& levelRow(GameObject& board, const char* name, const char* icon, const char* labelKey,
+                 float y, std::vector<Ref<Text>>& labels, std::function<void(float)> onChange) {
+    rowIcon(board, (std::string(name) + "Icon").c_str(), icon, y);
+    GameObject& label = ui::makeLabel(board, labelKey, kLevelLabelSize, kLevelFontSize);
+    label.setAnchoredPosition(onBoard({kLevelLabelX, y}));
+    label.getComponent<Text>()->alignment = TextAlign::Left;
+    labels.emplace_back(label.getComponent<Text>());
+
+    GameObject& area = board.addChild(name);
+    area.makeRect();
+    area.setSizeDelta(kSliderSize);
+    area.setAnchoredPosition(onBoard({kSliderX, y}));
+    auto& hit = area.addComponent<Image>();  // the whole area takes the finger
+    hit.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    GameObject& track = ui::makeImage(area, "SliderTrack", grownup_assets::kSliderTrack);
+    track.getComponent<Image>()->raycastTarget = false;
+    GameObject& knob =
+        ui::makeImage(area, settings_names::kSliderHandle, grownup_assets::kSliderHandle);
+    knob.getComponent<Image>()->raycastTarget = false;
+    auto& slider = area.addComponent<Slider>();
+    slider.handle = &knob;
+    slider.endInset = kSliderHandleRadius;
+    slider.setValueWithoutNotify(1.0f);
+    slider.addValueChangedListener(std::move(onChange));
+    return slider;
+}
+
+// The activity log's switch: on (the default) keeps the log.
+void analyticsSwitch(GameObject& board, SettingsControl& control, AssetLoader& assets) {
+    GameObject& widget =
+        ui::makeImage(board, settings_names::kAnalyticsToggle, grownup_assets::kSwitchOff);
+    widget.setAnchoredPosition(onBoard({kAnalyticsSwitchX, kAnalyticsRowY}));
+    auto& toggle = widget.addComponent<Toggle>();
+    GameObject& handle =
+        ui::makeImage(widget, settings_names::kAnalyticsHandle, grownup_assets::kSwitchHandle);
+    handle.getComponent<Image>()->raycastTarget = false;
+    handle.setAnchoredPosition({kHandleOffX, 0.0f});
+    control.analyticsToggle = &toggle;
+    control.analyticsBackground = widget.getComponent<Image>();
+    control.analyticsHandle = handle.getComponent<Image>();
+    control.switchLooks = {assets.picture(grownup_assets::kSwitchOn),
+                           assets.picture(grownup_assets::kSwitchOff)};
+    toggle.addValueChangedListener([self = Ref<SettingsControl>(&control)](bool on) {
+        if (self) self->AnalyticsToggle(on);
+    });
+}
 
 // The panel's board inside a holder that shrinks it on screens too short for it, and never
 // enlarges it.
@@ -143,8 +237,24 @@ GameObject& buildMusicRow(GameObject& board, SettingsControl& control, Engine& e
     control.backgroundDefaultImage = musicSwitch.getComponent<Image>();
     control.handleDefaultImage = handle.getComponent<Image>();
     if (auto* audio = engine.subsystem<AudioSystem>())
-        control.musicMixer = &audio->mixer().group("Music");
+        control.musicMixer = &audio->mixer().group(sound_levels::kMusicGroup);
     return musicSwitch;
+}
+
+// The two sound levels, heard as they move.
+void buildLevelRows(GameObject& board, SettingsControl& control, Engine& engine, Labels& labels) {
+    Ref<SettingsControl> self(&control);
+    if (auto* audio = engine.subsystem<AudioSystem>())
+        control.effectsMixer = &audio->mixer().group(sound_levels::kEffectsGroup);
+    control.musicSlider = &levelRow(board, settings_names::kMusicLevel, grownup_assets::kMusicIcon,
+                                    "MusicLevelLabel", kMusicLevelRowY, labels, [self](float v) {
+                                        if (self) self->MusicVolume(v);
+                                    });
+    control.effectsSlider =
+        &levelRow(board, settings_names::kEffectsLevel, grownup_assets::kSoundsIcon,
+                  "EffectsLevelLabel", kEffectsLevelRowY, labels, [self](float v) {
+                      if (self) self->EffectsVolume(v);
+                  });
 }
 
 // The list's options name each language in the current one, or in its own words where the
@@ -153,38 +263,33 @@ Dropdown& buildLanguageRow(GameObject& board, SettingsControl& control, Engine& 
                            Labels& labels) {
     rowIcon(board, "LanguageIcon", grownup_assets::kLanguageIcon, kLanguageRowY);
     rowLabel(board, "LanguageLabel", kLanguageRowY, labels);
-    GameObject& list =
-        ui::makeImage(board, settings_names::kLanguageList, grownup_assets::kDropdown);
-    list.setAnchoredPosition(onBoard({kDropdownX, kLanguageRowY}));
-    auto& dropdown = list.addComponent<Dropdown>();
     auto table = loadTranslationTable(engine, LanguageService::of(engine).code(), nullptr);
+    std::vector<std::string> languages;
     for (auto [key, fallback] : kLanguageOptions) {
         auto it = table ? table->find(key) : TranslationTable::const_iterator{};
         bool found = table && it != table->cend();
-        dropdown.options.emplace_back(found ? it->second : std::string(fallback));
+        languages.emplace_back(found ? it->second : std::string(fallback));
     }
-    dropdown.itemSprite = engine.assets().picture(grownup_assets::kDropdownItem);
-    dropdown.listSprite = engine.assets().picture(grownup_assets::kDropdownList);
-    dropdown.itemHeight = 84.0f;
-    dropdown.listPadding = 12.0f;  // inside the list picture's blue border
-    GameObject& caption = list.addChild("LanguageCaption");
-    ui::fillParent(caption);
-    caption.setOffsetMin({28.0f, 0.0f});
-    caption.setOffsetMax({-72.0f, 0.0f});
-    auto& captionText = caption.addComponent<Text>();
-    captionText.fontSize = 44;
-    captionText.color = ui::kInk;
-    captionText.alignment = TextAlign::Left;
-    captionText.wrap = false;
-    dropdown.captionText = &captionText;
-    GameObject& arrow = ui::makeImage(list, "Arrow", grownup_assets::kDropdownArrow);
-    ui::placeAt(arrow, ui::kRight, ui::kCentre, {-44.0f, 0.0f});
-    arrow.getComponent<Image>()->raycastTarget = false;
+    Dropdown& dropdown = choiceList(board, settings_names::kLanguageList, "LanguageCaption",
+                                    kLanguageRowY, std::move(languages));
     dropdown.addValueChangedListener([self = Ref<SettingsControl>(&control)](int index) {
         if (self) self->updateLanguage(index);
     });
     control.languageDropdown = &dropdown;
     return dropdown;
+}
+
+// Play time a day: no limit, or one of the choices, named in the current language.
+void buildPlayTimeRow(GameObject& board, SettingsControl& control, Engine& engine, Labels& labels) {
+    rowIcon(board, "PlayTimeIcon", grownup_assets::kPlayTimeIcon, kPlayTimeRowY);
+    rowLabel(board, "PlayTimeLabel", kPlayTimeRowY, labels);
+    auto table = loadTranslationTable(engine, LanguageService::of(engine).code(), nullptr);
+    Dropdown& limits = choiceList(board, settings_names::kPlayTimeList, "PlayTimeCaption",
+                                  kPlayTimeRowY, playTimeOptions(table ? &*table : nullptr));
+    limits.addValueChangedListener([self = Ref<SettingsControl>(&control)](int index) {
+        if (self) self->updatePlayTimeLimit(index);
+    });
+    control.playTimeDropdown = &limits;
 }
 
 // Child lock: full screen, and closing or leaving the app asks a grown-up.
@@ -193,6 +298,27 @@ void buildChildLockRow(GameObject& board, Labels& labels) {
     rowLabel(board, "ChildLockLabel", kChildLockRowY, labels);
     switchWords(board, "LockOff", "LockOn", kChildLockRowY, labels);
     buildChildLockSwitch(board, onBoard({kSwitchX, kChildLockRowY}));
+}
+
+// The activity log: kept or not, and emptied on request.
+void buildAnalyticsRow(GameObject& board, SettingsControl& control, const ClipRef& click,
+                       Labels& labels) {
+    rowIcon(board, "AnalyticsIcon", grownup_assets::kPrivacyIcon, kAnalyticsRowY);
+    GameObject& analyticsLabel = rowLabel(board, "AnalyticsLabel", kAnalyticsRowY, labels);
+    analyticsLabel.setSizeDelta({380.0f, 90.0f});
+    analyticsLabel.setAnchoredPosition(onBoard({390.0f, kAnalyticsRowY}));
+    analyticsSwitch(board, control, board.boundEngine().assets());
+    GameObject& clear = ui::makeImageButton(
+        board, settings_names::kClearLog, grownup_assets::kClearButton,
+        [self = Ref<SettingsControl>(&control)] {
+            if (self) self->clearAnalytics();
+        },
+        click);
+    clear.setSizeDelta(kClearSize);
+    clear.setAnchoredPosition(onBoard(kClearAt));
+    GameObject& clearLabel =
+        ui::makeLabel(clear, "ClearLogButton", kClearSize, kOnOffFontSize, kWhite);
+    labels.emplace_back(clearLabel.getComponent<Text>());
 }
 
 // Rate, mail and the two links, each with its label under it.
@@ -265,8 +391,11 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, HomeScreen& home) {
     GameObject& board = buildBoard(panel);
     buildTitleAndClose(board, home, click, labels);
     buildMusicRow(board, control, engine, labels);
+    buildLevelRows(board, control, engine, labels);
     buildLanguageRow(board, control, engine, labels);
+    buildPlayTimeRow(board, control, engine, labels);
     buildChildLockRow(board, labels);
+    buildAnalyticsRow(board, control, click, labels);
     buildRoundButtons(board, control, click, labels);
     buildFooter(board, engine, labels);
 

@@ -19,6 +19,13 @@ inline constexpr const char* kMail = "sendEmail";
 inline constexpr const char* kWebsite = "socialLinkWebsite";
 inline constexpr const char* kPrivacy = "socialLinkPrivacy";
 inline constexpr const char* kVersion = "VersionNumber";
+inline constexpr const char* kPlayTimeList = "playTimeDropdown";
+inline constexpr const char* kMusicLevel = "MusicVolumeSlider";
+inline constexpr const char* kEffectsLevel = "EffectsVolumeSlider";
+inline constexpr const char* kSliderHandle = "SliderHandle";
+inline constexpr const char* kAnalyticsToggle = "AnalyticsToggle";
+inline constexpr const char* kAnalyticsHandle = "AnalyticsHandle";
+inline constexpr const char* kClearLog = "clearAnalytics";
 }  // namespace settings_names
 
 // Builds the settings panel, hidden, over the home screen's canvas and hands it to home with

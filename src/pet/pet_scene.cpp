@@ -14,6 +14,7 @@
 #include "pet/dog_clips.h"
 #include "pet/pet_control.h"
 #include "shell/activity_control.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -193,6 +194,7 @@ GameObject& buildDog(GameObject& screen, Engine& engine, PetControl& control,
     dog::addDogStates(animator, faces);
     control.petDog = &animator;
     auto& voice = pet.addComponent<AudioSource>();
+    voice.outputGroup = sound_levels::kEffectsGroup;
     control.dogAudioSource = &voice;
     control.dogAnimClips = {engine.assets().clip(kBark), engine.assets().clip(kEatingSound)};
     control.refuseClip = engine.assets().clip(kRefuseSound);

@@ -17,6 +17,7 @@
 #include "phone_chrome/top_panel_control.h"
 #include "shell/activity_control.h"
 #include "shell/common_used.h"
+#include "shell/sound_levels.h"
 #include "shell/ui_builders.h"
 
 namespace bw {
@@ -221,6 +222,8 @@ void buildMessageScene(Scene& scene) {
     GameObject& audio = screen.addChild("MessageAudio");
     control.messageAudioSource[0] = &audio.addChild("MessageInAudio").addComponent<AudioSource>();
     control.messageAudioSource[1] = &audio.addChild("MessageOutAudio").addComponent<AudioSource>();
+    for (const Ref<AudioSource>& source : control.messageAudioSource)
+        source->outputGroup = sound_levels::kEffectsGroup;
 
     GameObject& home = buildHomeButton(screen, control);
     pin(home, ui::kTopLeft, kHomeButtonAt);

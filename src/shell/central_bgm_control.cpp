@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
+#include "shell/sound_levels.h"
 
 namespace bw {
 
@@ -19,8 +20,11 @@ void CentralBGMControl::start() {
     auto* source = gameObject().getComponent<AudioSource>();
     if (auto* audio = engine().subsystem<AudioSystem>()) {
         std::string group = source ? source->outputGroup : std::string();
-        audio->mixer().group(group).setFloat("Volume",
-                                             music == 1 ? kMusicOnDecibels : kMusicOffDecibels);
+        audio->mixer().group(group).setFloat(
+            "Volume", musicDecibels(music == 1, storedLevel(engine(), sound_levels::kMusicKey)));
+        audio->mixer()
+            .group(sound_levels::kEffectsGroup)
+            .setFloat("Volume", levelDecibels(storedLevel(engine(), sound_levels::kEffectsKey)));
     } else {
         logWarning("CentralBGMControl: no audio system, the music setting is not applied");
     }

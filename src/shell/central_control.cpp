@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "engine/core/analytics.h"
 #include "engine/core/assets.h"
 #include "engine/core/canvas.h"
 #include "engine/core/engine.h"
@@ -75,8 +76,9 @@ void CentralControl::awake() {
     CentralControl* current = Instance(engine()).get();
     if (!current || current->gameObject().destroyPending()) {
         Instance(engine()) = this;
-        LanguageService::of(engine()).storeDefault(
-            languageIndexOf(engine().services().device->systemLanguage()));
+        // The grown-up's switch for the activity log, before anything is logged this run.
+        engine().services().analytics->setRecording(
+            engine().services().settings->getInt(kAnalyticsSwitchKey, 1) == 1);
         if (GameObject* bgm = gameObject().find(kBgmName))
             centralBGM = bgm->getComponent<CentralBGMControl>();
         findHooks();

@@ -25,21 +25,23 @@ std::string LanguageService::code() const {
         if (!overrideSeenStored_) overrideSeenStored_ = stored;
         if (*overrideSeenStored_ == stored) return *override_;
     }
-    return languageCodeOf(store ? store->getInt(kLanguageKey, 0) : 0);
+    if (store && store->hasKey(kLanguageKey)) return languageCodeOf(store->getInt(kLanguageKey, 0));
+    // Nothing chosen in the settings panel: follow the device, which may change between runs.
+    DeviceInfo* device = engine_.services().device.get();
+    return languageCodeOf(device ? languageIndexOf(device->systemLanguage()) : 0);
 }
 
 int LanguageService::index() const {
     return languageIndexOf(code());
 }
 
-void LanguageService::storeDefault(int languageIndex) {
-    SettingsStore* store = engine_.services().settings.get();
-    if (store && !store->hasKey(kLanguageKey)) store->setInt(kLanguageKey, languageIndex);
-}
-
 void LanguageService::choose(int languageIndex) {
     if (SettingsStore* store = engine_.services().settings.get())
         store->setInt(kLanguageKey, languageIndex);
+    tellFollowers();
+}
+
+void LanguageService::tellFollowers() {
     std::erase_if(followers_, [](const Follower& f) { return !f.owner; });
     // A follower may begin following others while it is told.
     std::vector<Follower> told = followers_;
@@ -48,8 +50,11 @@ void LanguageService::choose(int languageIndex) {
 }
 
 void LanguageService::setOverride(std::optional<std::string> code) {
+    const std::string before = this->code();
     override_ = std::move(code);
     overrideSeenStored_.reset();
+    // A run's language may change while screens are shown (the tour goes through all four).
+    if (this->code() != before) tellFollowers();
 }
 
 void LanguageService::follow(Component& owner, std::function<void()> onChange) {

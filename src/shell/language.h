@@ -13,7 +13,8 @@ namespace bw {
 class Component;
 
 // The language the app speaks, one per engine: the stored "Language" setting (0 "en", 1 "fr",
-// 2 "de", 3 "es"; anything else "en"), or this run's --lang until a grown-up picks one. The
+// 2 "de", 3 "es"; anything else "en"), the device's while none is stored (it is stored only
+// when a grown-up picks one), or this run's --lang until a grown-up picks one. The
 // labels and voice clips that depend on it follow it through onChange.
 class LanguageService : public Subsystem {
   public:
@@ -27,13 +28,12 @@ class LanguageService : public Subsystem {
     std::string code() const;
     int index() const;
 
-    // First start: the language of the system, unless one is stored already.
-    void storeDefault(int languageIndex);
     // A grown-up's choice: stored, then every follower is told.
     void choose(int languageIndex);
 
     // A language for this run only ("--lang"); it stands until the stored language changes
-    // after it was first seen, so a choice in the settings still takes effect.
+    // after it was first seen, so a choice in the settings still takes effect. Followers are
+    // told when it changes the language spoken.
     void setOverride(std::optional<std::string> code);
 
     // Calls onChange after each choice while owner lives; followers are told in the order
@@ -41,6 +41,8 @@ class LanguageService : public Subsystem {
     void follow(Component& owner, std::function<void()> onChange);
 
   private:
+    void tellFollowers();
+
     struct Follower {
         Ref<Component> owner;
         std::function<void()> onChange;

@@ -29,11 +29,13 @@
 #include "engine/ui/ratio_fitter.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "games/game_main_control.h"
 #include "grownup/child_lock_control.h"
 #include "grownup/link_note.h"
 #include "grownup/parent_auth.h"
+#include "grownup/play_time.h"
 #include "grownup/rating_control.h"
 #include "grownup/settings_control.h"
 #include "music/movement_utils.h"
@@ -71,6 +73,7 @@ using AllComponents = TypeList<
     // engine
     AudioSource, Canvas, BoxCollider2D, CircleCollider2D, SpriteRenderer, Animator, Button,
     Dropdown, Image, Text, InputField, StackLayout, AspectRatioFitter, RectMask, ScrollRect, Toggle,
+    Slider,
     // phone chrome and shell
     ButtonUtils, PressPulseTrigger, Time, PageSwipeControl, TopPanelControl, CentralBGMControl,
     CentralControl, GrownUpScreen, ClickSound, ComingSoonControl, MainControl, SplashScreenLoading,
@@ -78,8 +81,8 @@ using AllComponents = TypeList<
     // activities and the grown-up area
     CameraControl, Drawable, DrawingSettings, GameMainControl, ChildLockControl, ChildLockSwitch,
     LinkNote, ParentAuth, GateDimmerTaps, RatingControl, RatingHomeTrigger, SettingsControl,
-    GrownUpHomeActions, MovementUtils, MusicCollider, MusicControl, PlayerUtils, PetControl,
-    FriendsContactControl, IncomingCall, MessageControl, PhoneCallControl,
+    GrownUpHomeActions, PlayTimeControl, MovementUtils, MusicCollider, MusicControl, PlayerUtils,
+    PetControl, FriendsContactControl, IncomingCall, MessageControl, PhoneCallControl,
     // the tests' example activity
     example::ExampleControl>;
 

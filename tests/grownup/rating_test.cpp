@@ -315,6 +315,7 @@ TEST_F(RatingTest, ClosingTheGateAfterYesLeavesTheAskOpenAndRearmsTheCall) {
 }
 
 TEST_F(RatingTest, NoThenYesComposesTheFeedbackMailOnlyAfterTheGate) {
+    // Machine details the mail must leave out.
     device().setDeviceModel("Téléphone d'été");
     device().setOsText("Línea 1\nLínea 2");
     boot();
@@ -336,10 +337,8 @@ TEST_F(RatingTest, NoThenYesComposesTheFeedbackMailOnlyAfterTheGate) {
     EXPECT_EQ(urls().urls()[0], "mailto:" + std::string(kGrownUpConfig.supportMail) +
                                     "?subject=Bindlewick%20Feedback&body=%0A%0A%0A%0A%0A%0A"
                                     "App%20name:%20Bindlewick%0A"
-                                    "App%20Bundle%20ID:%20com.bindlewick.pretendphone%0A"
                                     "App%20Version:%202.0.0%0A"
-                                    "Device%20Model:%20T%C3%A9l%C3%A9phone%20d'%C3%A9t%C3%A9%0A"
-                                    "Device%20OS%20Version:%20L%C3%ADnea%201%0AL%C3%ADnea%202");
+                                    "Language:%20en");  // nothing about the machine
     EXPECT_TRUE(callArmed());
     EXPECT_EQ(settings().getInt("AskForRate", 0), 0);
 }

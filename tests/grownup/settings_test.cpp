@@ -6,89 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/analytics.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/slider.h"
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
+#include "grownup/grownup_fixture.h"
 #include "grownup/grownup_setup.h"
 #include "grownup/link_note.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
 #include "grownup/settings_control.h"
 #include "grownup/settings_panel_builder.h"
-#include "shell/shell_fixture.h"
+#include "shell/sound_levels.h"
 
 namespace bw {
 namespace {
 
-class CallCounter : public ComponentOf<CallCounter>, public IncomingCallHooks {
-  public:
-    int armed = 0;
-    int disarmed = 0;
-    void OpenDialPanel() override { ++armed; }
-    void CancelDialPanel() override { ++disarmed; }
-};
-
-class SettingsPanelTest : public testing::ShellTest {
-  protected:
-    // The app with the grown-up area, up to the home screen once its intro is over.
-    void boot(std::optional<std::string> installer = std::nullopt,
-              std::optional<std::string> language = std::nullopt) {
-        device().setInstallerPackageName(std::move(installer));
-        device().setAppVersion("1.2.3");
-        registerGrownUp(engine());
-        addCentralExtension(engine(), "test.calls",
-                            [](GameObject& root) { root.addComponent<CallCounter>(); });
-        AppOptions options;
-        options.language = std::move(language);
-        startApp(engine(), options);
-        // The home scene's pictures decode in the background: let them, frame by frame.
-        for (int i = 0; i < 600 && engine().activeSceneName() != "MainScene"; ++i) {
-            engine().assets().waitIdle();
-            stepFrames(1);
-        }
-        ASSERT_EQ(engine().activeSceneName(), "MainScene");
-        stepSeconds(MainControl::kFirstVisitToolsDelay);
-        settleAssets();
-    }
-
-    ParentAuth& gate() { return *dynamic_cast<ParentAuth*>(central().ParentAuth()); }
-    CallCounter& calls() { return *central().gameObject().getComponent<CallCounter>(); }
-    GameObject& panel() { return *home().settingPanel; }
-    SettingsControl& settingsControl() { return *panel().getComponent<SettingsControl>(); }
-    GameObject& named(const std::string& name) {
-        GameObject* o = home().gameObject().findDescendant(name);
-        if (!o) throw std::logic_error("no object " + name);
-        return *o;
-    }
-    std::string textOf(const GameObject& root, const std::string& key) {
-        GameObject* o = root.findDescendant(key);
-        if (!o) throw std::logic_error("no label " + key);
-        return o->getComponent<Text>()->text;
-    }
-    float musicVolume() {
-        float db = 0.0f;
-        EXPECT_TRUE(audio().mixer().group("Music").getFloat("Volume", db));
-        return db;
-    }
-
-    // Taps a grown-up button and passes the gate.
-    void passGateFrom(const std::string& button) {
-        tapObject(button);
-        ASSERT_TRUE(gate().locked()) << "the gate did not open";
-        ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
-        stepSeconds(1.5);  // a grown-up reads the words
-        GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
-        for (int index : std::vector<int>(gate().challenge()))
-            tap(centreOf(*pad->child(index)));
-        stepSeconds(0.6);
-        ASSERT_FALSE(gate().gameObject().activeSelf());
-    }
-    void openSettings() {
-        passGateFrom("openSettingPanel");
-        ASSERT_TRUE(panel().activeInHierarchy());
-        stepFrames(1);  // the panel's start
-    }
-};
+class SettingsPanelTest : public testing::GrownUpTest {};
 
 // While the gate is shut, a grown-up button says "not now" with a shake and opens nothing.
 TEST_F(SettingsPanelTest, AShutGateShakesTheGrownUpButtonInstead) {
@@ -272,6 +207,83 @@ INSTANTIATE_TEST_SUITE_P(Stored, SettingsMusicTest,
                                            MusicCase{"StoredOff", 0, false}),
                          caseName<MusicCase>);
 
+TEST_F(SettingsPanelTest, TheLevelSlidersSetTheMixerGroupsAtOnceAndAreStored) {
+    boot();
+    openSettings();
+    auto groupDb = [&](const char* group) {
+        float db = 0.0f;
+        EXPECT_TRUE(audio().mixer().group(group).getFloat("Volume", db));
+        return db;
+    };
+    // Full at first; the handle sits at the right end.
+    EXPECT_EQ(groupDb("Sfx"), 20.0f);
+    const Vec2 effectsMiddle = centreOf(named(settings_names::kEffectsLevel));
+    tap(effectsMiddle);
+    EXPECT_EQ(settings().getInt(sound_levels::kEffectsKey, -1), 50);
+    EXPECT_NEAR(groupDb("Sfx"), 20.0f + 20.0f * std::log10(0.5f), 0.01f);
+    EXPECT_NEAR(decibelsToGain(groupDb("Sfx")), 0.5f, 0.01f);
+
+    GameObject& music = named(settings_names::kMusicLevel);
+    const Vec2 middle = centreOf(music);
+    const Vec2 right = centreOf(*music.findDescendant(settings_names::kSliderHandle));
+    ASSERT_GT(right.x, middle.x + 100.0f);
+    const Vec2 quarter = middle * 1.5f - right * 0.5f;
+    drag(right, quarter, 0.4);
+    EXPECT_EQ(settings().getInt(sound_levels::kMusicKey, -1), 25);
+    EXPECT_NEAR(decibelsToGain(musicVolume()), 0.25f, 0.01f);
+    EXPECT_NEAR(centreOf(*music.findDescendant(settings_names::kSliderHandle)).x, quarter.x, 2.0f);
+
+    // Off stays silent whatever the level, and on comes back at the level.
+    tapObject(settings_names::kToggle);
+    EXPECT_EQ(musicVolume(), -80.0f);
+    tap(middle);
+    EXPECT_EQ(settings().getInt(sound_levels::kMusicKey, -1), 50);
+    EXPECT_EQ(musicVolume(), -80.0f);
+    tapObject(settings_names::kToggle);
+    EXPECT_NEAR(decibelsToGain(musicVolume()), 0.5f, 0.01f);
+
+    // Dragged right off the end: full, never more.
+    drag(middle, right + (right - middle), 0.3);
+    EXPECT_EQ(settings().getInt(sound_levels::kMusicKey, -1), 100);
+    EXPECT_EQ(musicVolume(), 20.0f);
+}
+
+TEST_F(SettingsPanelTest, StoredLevelsAreHeardFromTheStartAndShownOnTheSliders) {
+    settings().setInt(sound_levels::kMusicKey, 40);
+    settings().setInt(sound_levels::kEffectsKey, 0);
+    boot();
+    EXPECT_NEAR(decibelsToGain(musicVolume()), 0.4f, 0.01f);
+    EXPECT_EQ(audio().mixer().gainOf("Sfx"), 0.0f);
+    openSettings();
+    EXPECT_FLOAT_EQ(named(settings_names::kMusicLevel).getComponent<Slider>()->value(), 0.4f);
+    EXPECT_FLOAT_EQ(named(settings_names::kEffectsLevel).getComponent<Slider>()->value(), 0.0f);
+}
+
+TEST_F(SettingsPanelTest, TheActivityLogSwitchAndClear) {
+    settings().setInt(kAnalyticsSwitchKey, 0);
+    boot();
+    EXPECT_FALSE(analytics().recording()) << "the stored switch holds from the start";
+    const auto screenViews = [&] { return analytics().countEvent(analytics::kEventScreenView); };
+    openSettings();
+    EXPECT_EQ(screenViews(), 0) << "the panel's own screen view is not kept";
+    GameObject& handle = named(settings_names::kAnalyticsHandle);
+    EXPECT_LT(handle.anchoredPosition().x, 0.0f);
+
+    tapObject(settings_names::kAnalyticsToggle);
+    EXPECT_EQ(settings().getInt(kAnalyticsSwitchKey, -1), 1);
+    EXPECT_TRUE(analytics().recording());
+    EXPECT_GT(handle.anchoredPosition().x, 0.0f);
+    analytics().logScreenView("x", "x");
+    EXPECT_EQ(screenViews(), 1);
+
+    tapObject(settings_names::kClearLog);
+    EXPECT_TRUE(analytics().events().empty());
+    tapObject(settings_names::kAnalyticsToggle);
+    EXPECT_EQ(settings().getInt(kAnalyticsSwitchKey, -1), 0);
+    analytics().logScreenView("x", "x");
+    EXPECT_EQ(screenViews(), 0);
+}
+
 TEST_F(SettingsPanelTest, ChoosingGermanChangesEveryLabelAndTheNextPromptsVoice) {
     boot();
     openSettings();
@@ -344,9 +356,8 @@ TEST_F(SettingsPanelTest, TheMailButtonComposesTheFeedbackMail) {
     ASSERT_EQ(urls().urls().size(), 1u);
     EXPECT_EQ(urls().urls()[0],
               "mailto:support@bindlewick.app?subject=Bindlewick%20Feedback&body="
-              "%0A%0A%0A%0A%0A%0AApp%20name:%20Bindlewick%0AApp%20Bundle%20ID:%20"
-              "com.bindlewick.pretendphone%0AApp%20Version:%201.2.3%0ADevice%20Model:%20"
-              "Test%20Phone%0ADevice%20OS%20Version:%20Test%20OS%201.0");
+              "%0A%0A%0A%0A%0A%0AApp%20name:%20Bindlewick%0AApp%20Version:%201.2.3%0A"
+              "Language:%20en");
 }
 
 TEST_F(SettingsPanelTest, LinkButtonsOpenOnlyTheAppsOwnAddresses) {

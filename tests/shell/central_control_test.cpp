@@ -60,31 +60,30 @@ TEST_F(CentralTest, ASecondCopyRemovesItselfAndLeavesTheInstanceAlone) {
     EXPECT_EQ(analytics().dependencyChecks(), checks);  // the copy never starts
 }
 
-TEST_F(CentralTest, FirstStartStoresTheSystemLanguageAndLaterStartsKeepIt) {
+TEST_F(CentralTest, TheSystemLanguageIsFollowedUntilOneIsChosen) {
     struct Case {
         const char* system;
-        int stored;
         const char* code;
     };
-    for (Case c : {Case{"de", 2, "de"}, Case{"it", 0, "en"}, Case{"fr", 1, "fr"},
-                   Case{"es", 3, "es"}, Case{"en", 0, "en"}}) {
+    for (Case c : {Case{"de", "de"}, Case{"it", "en"}, Case{"fr", "fr"}, Case{"es", "es"},
+                   Case{"en", "en"}}) {
         SCOPED_TRACE(c.system);
-        settings().deleteAll();
         CentralControl::Instance(engine()).reset();
         device().setSystemLanguage(c.system);
         openScene("Central", [](Scene& s) { buildCentralControl(s); });
         stepFrames(1);
-        EXPECT_EQ(settings().getInt("Language", -5), c.stored);
+        EXPECT_FALSE(settings().hasKey("Language"));  // a later start follows the desktop again
         EXPECT_EQ(CommonUsed::getLanguage(engine()), c.code);
         engine().destroy(central().gameObject());
         stepFrames(1);
     }
-    // Present already: the system language is not asked again.
+    // One stored before (chosen, or an older first start's) stays whatever the system says.
     settings().setInt("Language", 3);
     device().setSystemLanguage("de");
     openScene("Central", [](Scene& s) { buildCentralControl(s); });
     stepFrames(1);
     EXPECT_EQ(settings().getInt("Language"), 3);
+    EXPECT_EQ(CommonUsed::getLanguage(engine()), "es");
 }
 
 TEST_F(CentralTest, StoredLanguagesOutsideTheTableReadAsEnglish) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/fakes/fake_device_info.h"
 #include "engine/fakes/fake_services.h"
 #include "support/engine_fixture.h"
 
@@ -39,12 +40,16 @@ TEST_F(LanguageTest, AChoiceIsStoredAndFollowersAreToldInOrderWhileTheirOwnersLi
     EXPECT_EQ(told, (std::vector<std::string>{"second es"}));
 }
 
-TEST_F(LanguageTest, TheDefaultIsStoredOnlyWhenNoneIs) {
-    language().storeDefault(1);
+TEST_F(LanguageTest, TheDevicesLanguageIsFollowedUntilOneIsChosen) {
+    auto& device = dynamic_cast<FakeDeviceInfo&>(*services().device);
+    device.setSystemLanguage("fr");
     EXPECT_EQ(language().code(), "fr");
-    language().storeDefault(3);
-    EXPECT_EQ(language().code(), "fr");
-    EXPECT_EQ(settings().getInt("Language", -1), 1);
+    device.setSystemLanguage("es");
+    EXPECT_EQ(language().code(), "es");
+    EXPECT_FALSE(settings().hasKey("Language"));
+    language().choose(2);
+    device.setSystemLanguage("fr");
+    EXPECT_EQ(language().code(), "de");
 }
 
 TEST_F(LanguageTest, TheRunsLanguageHoldsUntilAChoiceAndStaysInItsEngine) {

@@ -153,11 +153,13 @@ TEST_F(TranslationTest, LanguageOverrideHoldsUntilTheStoredLanguageChanges) {
     EXPECT_EQ(CommonUsed::getLanguage(engine()), "es");
 }
 
-TEST_F(TranslationTest, LanguageOverrideOnAFirstRunStillStoresTheSystemDefault) {
+TEST_F(TranslationTest, LanguageOverrideOnAFirstRunStoresNothing) {
     device().setSystemLanguage("fr");
     launch({"MainScene", "es"});
-    EXPECT_EQ(settings().getInt("Language", -1), 1);
+    EXPECT_FALSE(settings().hasKey("Language"));  // the next run follows the desktop again
     EXPECT_EQ(CommonUsed::getLanguage(engine()), "es");
+    CommonUsed::setLanguageOverride(engine(), std::nullopt);
+    EXPECT_EQ(CommonUsed::getLanguage(engine()), "fr");
 }
 
 }  // namespace

@@ -26,14 +26,17 @@ std::string toString(DependencyStatus status) {
 AnalyticsClient::~AnalyticsClient() = default;
 
 void AnalyticsClient::logLevelStart(const std::string& levelName) {
+    if (!recording()) return;
     logEvent(analytics::kEventLevelStart, {{analytics::kParamLevelName, levelName}});
 }
 
 void AnalyticsClient::logLevelEnd(const std::string& levelName) {
+    if (!recording()) return;
     logEvent(analytics::kEventLevelEnd, {{analytics::kParamLevelName, levelName}});
 }
 
 void AnalyticsClient::logScreenView(const std::string& screenName, const std::string& screenClass) {
+    if (!recording()) return;
     logEvent(analytics::kEventScreenView, {{analytics::kParamScreenName, screenName},
                                            {analytics::kParamScreenClass, screenClass}});
 }
@@ -90,6 +93,17 @@ void FileAnalytics::logEvent(const std::string& name, const EventParams& params)
     wake_.notify_one();
 }
 
+void FileAnalytics::clearLog() {
+    Task task;
+    task.clear = true;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(task));
+        ++queued_;
+    }
+    wake_.notify_one();
+}
+
 std::string FileAnalytics::defaultAppHandle() const {
     return "file:" + file_.string();
 }
@@ -133,6 +147,14 @@ bool FileAnalytics::appendWhole(const std::string& line) {
 void FileAnalytics::write(const Task& task) {
     if (task.check) {
         task.check(ensureOpen() ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+        return;
+    }
+    if (task.clear) {
+        std::string error;
+        if (out_.clear(error))
+            logInfo("Analytics: " + file_.string() + " and its previous file emptied");
+        else
+            logError("Analytics: cannot empty " + file_.string() + " (" + error + ")");
         return;
     }
     if (!ensureOpen()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -38,12 +39,24 @@ class AnalyticsClient {
     virtual void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) = 0;
     virtual void logEvent(const std::string& name, const EventParams& params) = 0;
     virtual std::string defaultAppHandle() const = 0;
+    // Forgets every event kept so far.
+    virtual void clearLog() = 0;
+
+    // The grown-up's switch: while off, the standard events below are not kept.
+    void setRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
 
     // The standard events, in the client's own names.
     void logLevelStart(const std::string& levelName);
     void logLevelEnd(const std::string& levelName);
     void logScreenView(const std::string& screenName, const std::string& screenClass);
+
+  private:
+    std::atomic<bool> recording_{true};
 };
+
+// The settings-store switch for the activity log: 1 (the default) keeps it, 0 does not.
+inline constexpr const char* kAnalyticsSwitchKey = "Analytics";
 
 // Appends one JSON line per event to a file on this device, e.g.
 //   {"time":"2025-05-01T10:00:00.000Z","event":"level_start","params":{"level_name":"Music"}}
@@ -63,6 +76,8 @@ class FileAnalytics : public AnalyticsClient {
     void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
     void logEvent(const std::string& name, const EventParams& params) override;
     std::string defaultAppHandle() const override;
+    // Empties the file, after the events logged before it; on the writer thread.
+    void clearLog() override;
 
     // Blocks until every event logged before this call is written and flushed.
     void flush();
@@ -74,6 +89,7 @@ class FileAnalytics : public AnalyticsClient {
         EventParams params;
         std::int64_t unixMillis = 0;
         std::function<void(DependencyStatus)> check;  // set for a dependency check
+        bool clear = false;                           // empties the file
     };
     void run();
     bool ensureOpen();

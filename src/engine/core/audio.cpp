@@ -279,7 +279,7 @@ AudioSystem::AudioSystem(Engine& engine, std::shared_ptr<AudioBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
     backend_->open();
     mixer_.group("Music").expose("Volume", 20.0f);
-    mixer_.group("Sfx");
+    mixer_.group("Sfx").expose("Volume", 20.0f);
     mixer_.setOnChange([this] { refreshAllGains(); });
     // The decoder outlives this system while a decode is in flight, so it shares the backend.
     AssetLoader* loader = &engine.assets();

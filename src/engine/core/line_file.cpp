@@ -46,6 +46,19 @@ void LineFile::reopenIfMoved() {
     open(ignored);
 }
 
+bool LineFile::clear(std::string& error) {
+    if (!open(error)) return false;
+    reopenIfMoved();
+    if (::ftruncate(fd_, 0) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(previousOf(file_), ec);
+    if (ec) error = ec.message();
+    return !ec;
+}
+
 void LineFile::rotate() {
     if (::rename(file_.c_str(), previousOf(file_).c_str()) != 0) return;  // keep writing here
     ::close(fd_);

@@ -36,6 +36,10 @@ class LineFile {
     // line ends with its '\n'.
     Append append(std::string_view line);
 
+    // Empties the file and removes its previous one; appending goes on in the emptied file.
+    // False with errno's text in error.
+    bool clear(std::string& error);
+
     const std::filesystem::path& file() const { return file_; }
     // Where the file goes when it rotates.
     static std::filesystem::path previousOf(const std::filesystem::path& file);

@@ -31,6 +31,7 @@ class RecordingAnalytics : public AnalyticsClient {
     void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
     void logEvent(const std::string& name, const EventParams& params) override;
     std::string defaultAppHandle() const override;
+    void clearLog() override { clearEvents(); }
 
     std::vector<Event> events() const;
     void clearEvents();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/imaging.h"
@@ -68,7 +69,8 @@ std::filesystem::path expandHome(const std::string& value) {
 
 }  // namespace
 
-DesktopUrlOpener::DesktopUrlOpener(std::string handler) : handler_(std::move(handler)) {}
+DesktopUrlOpener::DesktopUrlOpener(std::string handler, DesktopForms desktopForms)
+    : handler_(std::move(handler)), desktopForms_(std::move(desktopForms)) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {
     reap();
@@ -80,11 +82,13 @@ void DesktopUrlOpener::reap() {
 
 bool DesktopUrlOpener::openUrl(const std::string& url) {
     reap();
-    const std::string address = webAddressOf(url);
+    const auto desktopForm = desktopForms_.find(url);
+    const std::string address =
+        desktopForm != desktopForms_.end() ? desktopForm->second : webAddressOf(url);
     // Only addresses of the kinds the app hands out, and nothing the handler could take for
     // one of its options.
     const bool known = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 ||
-                       address.rfind("mailto:", 0) == 0;
+                       address.rfind("mailto:", 0) == 0 || address.rfind("appstream:", 0) == 0;
     if (!known) {
         logWarning("Cannot open " + address + ": not a web or mail address");
         return false;
@@ -253,22 +257,67 @@ std::filesystem::path userPicturesFolder() {
     return homeFolder() / "Pictures";
 }
 
-std::string preferredLanguage() {
-    std::string code = "en";
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (locales == nullptr) return code;
-    for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
-        const std::string lang = l->language;
-        // Skip "C" and "POSIX": they name no language.
-        if (lang.size() == 2 && std::isalpha(static_cast<unsigned char>(lang[0])) &&
-            std::isalpha(static_cast<unsigned char>(lang[1]))) {
-            code = {static_cast<char>(std::tolower(static_cast<unsigned char>(lang[0]))),
-                    static_cast<char>(std::tolower(static_cast<unsigned char>(lang[1])))};
-            break;
-        }
+namespace {
+
+// The language part of a locale name ("pt_BR.UTF-8@euro" gives "pt"), lower case; empty when
+// it names no language.
+std::string languageOfLocale(std::string_view locale) {
+    const std::size_t end = locale.find_first_of("_.@");
+    std::string_view lang = locale.substr(0, end);
+    if (lang.size() < 2 || lang.size() > 3) return {};
+    std::string code;
+    for (char ch : lang) {
+        if (!std::isalpha(static_cast<unsigned char>(ch))) return {};
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     }
-    SDL_free(locales);
     return code;
+}
+
+// "C", "POSIX" and their forms with a codeset ("C.UTF-8"): no language at all.
+bool isPlainLocale(std::string_view locale) {
+    const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+    return name == "C" || name == "POSIX";
+}
+
+}  // namespace
+
+std::string desktopLanguage(const std::function<const char*(const char*)>& env,
+                            const std::vector<std::string>& supported) {
+    const auto isSupported = [&supported](const std::string& code) {
+        return std::find(supported.begin(), supported.end(), code) != supported.end();
+    };
+    const auto value = [&env](const char* name) {
+        const char* v = env(name);
+        return std::string(v ? v : "");
+    };
+    // The locale messages follow, as gettext finds it: the first of these that is set.
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (locale = value(name); !locale.empty()) break;
+    }
+    // As gettext: LANGUAGE counts unless the locale is exactly C or POSIX (C.UTF-8 is a real
+    // locale with the C messages, and LANGUAGE still picks among translations there).
+    const std::string languages = value("LANGUAGE");
+    std::string_view list = locale.empty() || locale == "C" || locale == "POSIX"
+                                ? std::string_view{}
+                                : std::string_view{languages};
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        if (std::string code = languageOfLocale(list.substr(0, colon)); isSupported(code))
+            return code;
+        list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string v = value(name);
+        if (isPlainLocale(v)) break;
+        if (std::string code = languageOfLocale(v); isSupported(code)) return code;
+    }
+    return kFallbackLanguage;
+}
+
+std::string preferredLanguage() {
+    return desktopLanguage([](const char* name) { return std::getenv(name); },
+                           {"en", "fr", "de", "es"});
 }
 
 Services makeDesktopServices(const std::filesystem::path& dataDir) {

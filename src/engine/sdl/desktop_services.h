@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +17,11 @@ namespace bw {
 // that the address can be shown instead; SDL_OpenURL reports success in both cases.
 class DesktopUrlOpener : public UrlOpener {
   public:
-    explicit DesktopUrlOpener(std::string handler = "xdg-open");
+    // Addresses a desktop opens in another form: the app's store pages in the software centre
+    // ("appstream://" + its identifier), say. Any other store link opens its web page.
+    using DesktopForms = std::map<std::string, std::string>;
+
+    explicit DesktopUrlOpener(std::string handler = "xdg-open", DesktopForms desktopForms = {});
     ~DesktopUrlOpener() override;
     DesktopUrlOpener(const DesktopUrlOpener&) = delete;
     DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
@@ -30,6 +36,7 @@ class DesktopUrlOpener : public UrlOpener {
     void reap();
 
     std::string handler_;
+    DesktopForms desktopForms_;
     std::vector<int> running_;  // handlers that had not answered yet
 };
 
@@ -147,7 +154,16 @@ std::filesystem::path defaultDataDir();
 // $XDG_PICTURES_DIR, else the one in ~/.config/user-dirs.dirs, else ~/Pictures.
 std::filesystem::path userPicturesFolder();
 
-// The first preferred locale's language as a two-letter lower-case code; "en" when none.
+inline constexpr const char* kFallbackLanguage = "en";
+
+// The desktop's language among the supported codes: the first supported one of LANGUAGE's
+// list, unless the messages locale (LC_ALL, else LC_MESSAGES, else LANG) is C or POSIX; else
+// the first supported language of LC_ALL, LC_MESSAGES, LANG, stopping at a C or POSIX one.
+// Unsupported codes are skipped; "en" when nothing fits. env reads a variable (null if unset).
+std::string desktopLanguage(const std::function<const char*(const char*)>& env,
+                            const std::vector<std::string>& supported);
+
+// desktopLanguage of this process's environment, among the app's four languages.
 std::string preferredLanguage();
 
 }  // namespace bw

@@ -10,6 +10,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/line_file.h"
 #include "engine/core/log.h"
 #include "engine/fakes/recording_analytics.h"
 #include "support/full_disk.h"
@@ -88,6 +89,30 @@ TEST_F(AnalyticsFileTest, WritesEveryEventInOrderAndFlushesOnDestruction) {
         analytics.flush();
         EXPECT_EQ(readLines(file).size(), 504u);
     }
+}
+
+TEST_F(AnalyticsFileTest, TheSwitchStopsTheStandardEventsAndClearEmptiesTheFile) {
+    const auto file = dir_ / "analytics.jsonl";
+    FileAnalytics analytics(file);
+    analytics.logLevelStart("Pet");
+    analytics.setRecording(false);
+    analytics.logLevelStart("Music");
+    analytics.logScreenView("MusicScreen", "MusicScreen");
+    analytics.logLevelEnd("Music");
+    analytics.flush();
+    ASSERT_EQ(readLines(file).size(), 1u);
+    EXPECT_EQ(readLines(file)[0]["params"][analytics::kParamLevelName], "Pet");
+
+    analytics.setRecording(true);
+    analytics.logLevelEnd("Pet");
+    std::ofstream(LineFile::previousOf(file)) << "{}\n";  // as a rotation leaves it
+    analytics.clearLog();                                 // after what came before it
+    analytics.logLevelStart("Camera");
+    analytics.flush();
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["params"][analytics::kParamLevelName], "Camera");
+    EXPECT_FALSE(std::filesystem::exists(LineFile::previousOf(file)));
 }
 
 TEST_F(AnalyticsFileTest, UnwritableFileReportsUnavailableAndLogsOnce) {

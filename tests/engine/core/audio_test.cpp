@@ -247,9 +247,12 @@ TEST_F(AudioTest, MixerVolumeInDecibels) {
         EXPECT_NEAR(music.gain(), c.gain, 1e-6) << c.db << " dB";
     }
     float unused = 0;
-    EXPECT_FALSE(audio->mixer().group("Sfx").setFloat("Volume", -80));
-    EXPECT_FALSE(audio->mixer().group("Sfx").getFloat("Volume", unused));
-    EXPECT_EQ(audio->mixer().group("Sfx").gain(), 1.0f);
+    EXPECT_FALSE(audio->mixer().group("Unexposed").setFloat("Volume", -80));
+    EXPECT_FALSE(audio->mixer().group("Unexposed").getFloat("Volume", unused));
+    EXPECT_EQ(audio->mixer().group("Unexposed").gain(), 1.0f);
+    // Both groups the app sends to start at full volume.
+    ASSERT_TRUE(audio->mixer().group("Sfx").getFloat("Volume", unused));
+    EXPECT_EQ(unused, 20.0f);
 
     // The music source is heard at volume × group gain, changed while it plays.
     ASSERT_TRUE(music.setFloat("Volume", 20));

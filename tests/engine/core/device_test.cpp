@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -126,6 +127,17 @@ TEST_F(DeviceTest, DesktopUrlOpenerBelievesItsHandler) {
     DesktopUrlOpener missing((dir_ / "no-such-handler").string());
     EXPECT_FALSE(missing.openUrl("https://bindlewick.app"));
     EXPECT_EQ(capture.count("Cannot open https://bindlewick.app:"), 2);
+    // A desktop form of an address is what is handed over, and what the log names.
+    const DesktopUrlOpener::DesktopForms forms = {
+        {"market://details?id=com.bindlewick.app", "appstream://com.bindlewick.app"}};
+    DesktopUrlOpener centre(handler("centre", 0), forms);
+    EXPECT_TRUE(centre.openUrl("market://details?id=com.bindlewick.app"));
+    EXPECT_EQ(capture.count("Opened appstream://com.bindlewick.app"), 1);
+    EXPECT_NE(readText(dir_ / "args.txt").find("\nappstream://com.bindlewick.app\n"),
+              std::string::npos);
+    DesktopUrlOpener noCentre(handler("nocentre", 4), forms);
+    EXPECT_FALSE(noCentre.openUrl("market://details?id=com.bindlewick.app"));
+    EXPECT_EQ(capture.count("Cannot open appstream://com.bindlewick.app:"), 1);
     // Nothing that could pass for one of the handler's options.
     EXPECT_FALSE(works.openUrl("--help"));
     EXPECT_FALSE(works.openUrl("file:///etc/passwd"));
@@ -426,6 +438,36 @@ TEST_F(DeviceTest, DesktopInfoAndLanguage) {
         ScopedEnv lang("LANG", c.lang);
         ScopedEnv language("LANGUAGE", c.language);
         EXPECT_EQ(info.systemLanguage(), c.expected) << (c.lang ? c.lang : "(none)");
+    }
+}
+
+TEST(DesktopLanguage, FollowsTheDesktopsOrderOfLocaleVariables) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"LANGUAGE", "de:fr"}, {"LANG", "en_US.UTF-8"}}, "de"},
+        {{{"LANGUAGE", "pt_BR:pt:fr"}, {"LANG", "en_US"}}, "fr"},  // unsupported ones skipped
+        {{{"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}}, "en"},        // LC_ALL rules
+        {{{"LC_ALL", "POSIX"}, {"LANGUAGE", "de"}, {"LANG", "fr_FR"}}, "en"},
+        {{{"LANGUAGE", "de"}}, "en"},  // no locale at all is C: LANGUAGE does not count
+        {{{"LC_MESSAGES", "es"}, {"LANG", "en_US"}}, "es"},
+        {{{"LC_MESSAGES", "it_IT"}, {"LANG", "fr_FR"}}, "fr"},
+        {{{"LC_ALL", "de_AT@euro"}, {"LC_MESSAGES", "es_ES"}}, "de"},
+        {{{"LANGUAGE", "::sv:"}, {"LANG", "es_MX"}}, "es"},
+        {{{"LANG", "ja_JP.UTF-8"}}, "en"},
+        {{}, "en"},
+    };
+    for (const Case& c : cases) {
+        auto env = [&c](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        std::string shown;
+        for (const auto& [k, v] : c.env)
+            shown += k + "=" + v + " ";
+        EXPECT_EQ(desktopLanguage(env, {"en", "fr", "de", "es"}), c.expected) << shown;
     }
 }
 
