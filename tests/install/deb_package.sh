@@ -54,7 +54,7 @@ for shot in $shots; do
 done
 
 # The fonts are Debian's: links into /usr/share/fonts, not copies.
-for font in "$root"/usr/share/bindlewick/fonts/*.ttf; do
+for font in "$root/usr/share/bindlewick/fonts/"*.ttf; do
     [ -L "$font" ] || fail "carries its own copy of $(basename "$font")"
 done
 
