@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/ui/focus.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/parent_auth.h"
 #include "shell/central_control.h"
@@ -45,6 +46,8 @@ ParentAuth& buildParentGate(GameObject& centralRoot) {
     ui::fillParent(*gate);
     auto& auth = gate->addComponent<ParentAuth>();
     if (!gate->getComponent<GrownUpScreen>()) gate->addComponent<GrownUpScreen>();
+    // A grown-up's task: switch scanning waits while it shows.
+    if (!gate->getComponent<ScanExempt>()) gate->addComponent<ScanExempt>();
 
     // Child 0: the dimming image; it also keeps taps off the screen below.
     GameObject& dimmer = ui::makeImage(*gate, gate_names::kDimmer, grownup_assets::kDimOverlay);

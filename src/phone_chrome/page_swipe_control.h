@@ -9,6 +9,7 @@
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
 #include "engine/core/step_pace.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -19,7 +20,8 @@ namespace bw {
 class PageSwipeControl : public ComponentOf<PageSwipeControl>,
                          public BeginDragHandler,
                          public DragHandler,
-                         public EndDragHandler {
+                         public EndDragHandler,
+                         public KeyHandler {
   public:
     PageSwipeControl();
 
@@ -41,6 +43,11 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
     void onEndDrag(const PointerEvent& event) override;
+
+    // Page Down and Page Up turn the page as a swipe would.
+    bool onKey(Key key) override;
+    // Glides to the page (clamped to the pages there are).
+    void showPage(int index);
 
     void SwipeMove();
     void UpdateIndicator(int childIndex);

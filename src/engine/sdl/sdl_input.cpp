@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_window.h"  // output pixels of mouse and touch positions
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -32,6 +33,47 @@ std::optional<WindowRequest> keyRequest(const SDL_Keysym& key) {
         default:
             return std::nullopt;
     }
+}
+
+Key focusKey(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        default:
+            return Key::Other;
+    }
+}
+
+// Keys to the focus. Held arrows and Tab repeat; a held Space or Return is one press (Space
+// held paints). Keys that ask the window for something keep only that meaning.
+void sendKey(Engine& engine, const SDL_KeyboardEvent& e) {
+    auto* focus = engine.subsystem<FocusSystem>();
+    if (!focus || keyRequest(e.keysym)) return;
+    const Key key = focusKey(e.keysym);
+    const bool repeats = key == Key::Tab || key == Key::BackTab || key == Key::Up ||
+                         key == Key::Down || key == Key::Left || key == Key::Right;
+    if (e.repeat && !repeats) return;
+    if (e.type == SDL_KEYDOWN)
+        focus->keyDown(key);
+    else
+        focus->keyUp(key);
 }
 
 }  // namespace
@@ -104,6 +146,20 @@ void SdlInput::handleEvent(Engine& engine, const SDL_Event& event) {
                              event.type == SDL_FINGERUP;
     // The touches SDL makes up from the mouse: the mouse itself is already a pointer.
     if (fingerEvent && event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    // While switch scanning, a click or tap is the switch: it picks, and the screen never
+    // sees that pointer.
+    if (auto* focus = engine.subsystem<FocusSystem>(); focus && focus->scanning()) {
+        const bool mouse = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                            event.type == SDL_MOUSEMOTION) &&
+                           event.button.which != SDL_TOUCH_MOUSEID;
+        if (mouse || fingerEvent) {
+            const bool down =
+                event.type == SDL_FINGERDOWN ||
+                (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT);
+            if (down) focus->pointerPressed();
+            return;
+        }
+    }
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -114,6 +170,10 @@ void SdlInput::handleEvent(Engine& engine, const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.repeat == 0)
                 if (auto request = keyRequest(event.key.keysym)) engine.postWindowRequest(*request);
+            sendKey(engine, event.key);
+            break;
+        case SDL_KEYUP:
+            sendKey(engine, event.key);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

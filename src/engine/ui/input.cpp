@@ -64,12 +64,15 @@ Vec2 canvasToScreen(const Engine& engine, Vec2 canvas) {
 }
 
 void EventSystem::pointerDown(int id, Vec2 screenPos) {
+    if (id != kKeyboardPointer) ++realReports_;
     queue_.push_back({Kind::Down, id, screenPos});
 }
 void EventSystem::pointerMove(int id, Vec2 screenPos) {
+    if (id != kKeyboardPointer) ++realReports_;
     queue_.push_back({Kind::Move, id, screenPos});
 }
 void EventSystem::pointerUp(int id, Vec2 screenPos) {
+    if (id != kKeyboardPointer) ++realReports_;
     queue_.push_back({Kind::Up, id, screenPos});
 }
 void EventSystem::cancelPointers() {
