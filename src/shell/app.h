@@ -19,8 +19,8 @@ struct AppOptions {
 // with engine.registerScene(name, entry).
 void registerAppScenes(Engine& engine);
 
-// Opens the splash scene, which starts the central controller and the music and then loads
-// the start scene.
+// Hands the stored switch access to the focus, then opens the splash scene, which starts the
+// central controller and the music and then loads the start scene.
 void startApp(Engine& engine, const AppOptions& options);
 
 }  // namespace bw
