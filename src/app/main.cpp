@@ -192,6 +192,8 @@ int main(int argc, char** argv) {
         script->setDrawFrame([&] { platform.drawFrame(); });
         script->setCloseWindow([&] { platform.postCloseRequest(); });
         script->setPressKey([](const std::string& key) { return bw::postKeyPress(key); });
+        script->setKeyEdge(
+            [](const std::string& key, bool down) { return bw::postKey(key, down, !down); });
     }
 
     int exitCode = 0;

@@ -79,6 +79,10 @@ void sendKey(Engine& engine, const SDL_KeyboardEvent& e) {
 }  // namespace
 
 bool postKeyPress(const std::string& name) {
+    return postKey(name, true, true);
+}
+
+bool postKey(const std::string& name, bool down, bool up) {
     std::string rest = name;
     Uint16 mod = KMOD_NONE;
     for (auto [prefix, bit] : {std::pair{"Alt+", KMOD_LALT}, std::pair{"Ctrl+", KMOD_LCTRL},
@@ -96,12 +100,17 @@ bool postKeyPress(const std::string& name) {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     e.key.keysym.mod = mod;
     e.key.timestamp = SDL_GetTicks();
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    bool queued = SDL_PushEvent(&e) >= 0;
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    queued = SDL_PushEvent(&e) >= 0 && queued;
+    bool queued = true;
+    if (down) {
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        queued = SDL_PushEvent(&e) >= 0;
+    }
+    if (up) {
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        queued = SDL_PushEvent(&e) >= 0 && queued;
+    }
     if (!queued) logWarning(std::string("Cannot queue the key ") + name + ": " + SDL_GetError());
     return true;
 }

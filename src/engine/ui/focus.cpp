@@ -185,16 +185,40 @@ void FocusSystem::beginFrame(Engine& engine) {
     for (const Pending& k : keys)
         handleKey(k.key, k.down);
     if (!scanning()) {
+        if (glideTurn_ >= 0) {
+            glideTurn_ = -1;
+            padDown_ = false;
+            if (auto* events = engine.subsystem<EventSystem>()) events->cancelPointers();
+        }
         pickQueued_ = false;
         nextScan_ = -1.0;
         return;
     }
+    const double now = engine.clock().time();
     if (pickQueued_) {
         pickQueued_ = false;
-        press();
+        auto here = current();
+        if (glideTurn_ >= 0) {
+            glideTurn_ = -1;
+            padDown_ = false;
+            if (auto* events = engine.subsystem<EventSystem>())
+                events->pointerUp(kKeyboardPointer, engine.worldToScreen(pen_.value_or(Vec2{})));
+        } else if (here && here->role == FocusRole::Pad && !carrying_) {
+            pen_ = pen_.value_or(here->world.center());
+            padDown_ = true;
+            glideTurn_ = 0;
+            lastGlide_ = now;
+            if (auto* events = engine.subsystem<EventSystem>())
+                events->pointerDown(kKeyboardPointer, engine.worldToScreen(*pen_));
+        } else {
+            press();
+        }
         restartScan();
     }
-    const double now = engine.clock().time();
+    if (glideTurn_ >= 0) {
+        glidePen(now);
+        return;
+    }
     if (mode_ == SwitchMode::OneSwitch) {
         if (nextScan_ < 0.0) {
             if (!current()) move(+1);
@@ -206,6 +230,31 @@ void FocusSystem::beginFrame(Engine& engine) {
             if (nextScan_ <= now) nextScan_ = now + scanSeconds_;
         }
     }
+}
+
+void FocusSystem::glidePen(double now) {
+    auto here = current();
+    if (!here || !pen_) {
+        glideTurn_ = -1;
+        padDown_ = false;
+        return;
+    }
+    if (now + 1e-9 >= nextScan_) {
+        glideTurn_ = (glideTurn_ + 1) % 4;
+        nextScan_ += scanSeconds_;
+        if (nextScan_ <= now) nextScan_ = now + scanSeconds_;
+    }
+    const float d = kPadGlide * static_cast<float>(now - lastGlide_);
+    lastGlide_ = now;
+    Vec2 at = *pen_;
+    if (glideTurn_ == 0) at.x += d;
+    if (glideTurn_ == 1) at.y -= d;
+    if (glideTurn_ == 2) at.x -= d;
+    if (glideTurn_ == 3) at.y += d;
+    at.x = std::clamp(at.x, here->world.x, here->world.x + here->world.width);
+    at.y = std::clamp(at.y, here->world.y, here->world.y + here->world.height);
+    pen_ = at;
+    pointerTo(at);
 }
 
 void FocusSystem::handleKey(Key key, bool down) {
@@ -371,6 +420,7 @@ void FocusSystem::sceneUnloading(Engine& engine) {
         if (auto* events = engine.subsystem<EventSystem>()) events->cancelPointers();
     carrying_ = false;
     padDown_ = false;
+    glideTurn_ = -1;
     pen_.reset();
     focused_ = Ref<GameObject>();
     nextScan_ = -1.0;

@@ -55,11 +55,13 @@ enum class SwitchMode { Off, OneSwitch, TwoSwitches };
 //
 // Switch scanning: with one switch the focus steps on by itself every scanSeconds and any
 // key, click or tap picks; with two, Space (or Tab) steps and any other key, click or tap
-// picks.
+// picks. A picked surface puts the pen down and glides it, turning a quarter at every scan
+// step (right, down, left, up), until the next pick lifts it.
 class FocusSystem : public Subsystem {
   public:
     static constexpr float kRingThickness = 12.0f;  // canvas units, outer band and inner band
     static constexpr float kPadStep = 30.0f;        // canvas units an arrow moves the pen
+    static constexpr float kPadGlide = 240.0f;      // canvas units a second, a scanned pen
     static constexpr float kMinScanSeconds = 1.0f;
     static constexpr float kMaxScanSeconds = 5.0f;
 
@@ -109,6 +111,7 @@ class FocusSystem : public Subsystem {
     void makeRing();
     void offerKey(Key key);
     void restartScan();
+    void glidePen(double now);
 
     Engine* engine_;
     Ref<GameObject> focused_;
@@ -121,7 +124,9 @@ class FocusSystem : public Subsystem {
     bool ringShown_ = false;
     bool carrying_ = false;
     bool padDown_ = false;
-    std::optional<Vec2> pen_;  // the pad's pen, canvas units; reset when the focus moves
+    std::optional<Vec2> pen_;
+    int glideTurn_ = -1;  // the scanned pen's direction (0 right, 1 down, 2 left, 3 up); -1 none
+    double lastGlide_ = 0.0;  // the pad's pen, canvas units; reset when the focus moves
     long pointerReports_ = 0;
     bool pickQueued_ = false;
     SwitchMode mode_ = SwitchMode::Off;

@@ -284,6 +284,35 @@ TEST_F(FocusTest, OneSwitchScansAtTheChosenSpeedAndAnyPressPicks) {
     EXPECT_TRUE(focus().scanning());
 }
 
+TEST_F(FocusTest, AScannedPenGlidesTurningAtEachStepUntilTheNextPick) {
+    openScene("S", [&](Scene& s) {
+        GameObject& paper = box(s.createObject("Paper"), {960, 540}, {1600, 800});
+        paper.addComponent<Recorder>(log_);
+        paper.addComponent<FocusTarget>().role = FocusRole::Pad;
+    });
+    focus().setSwitchMode(SwitchMode::OneSwitch, 2.0f);
+    stepFrames(1);
+    ASSERT_EQ(focusedName(), "Paper");
+    auto* events = engine().subsystem<EventSystem>();
+    auto pen = [&] { return engine().screenToWorld(events->primaryPosition()); };
+    focus().keyDown(Key::Other);
+    stepFrames(2);
+    EXPECT_TRUE(events->primaryDown());
+    const Vec2 start = pen();
+    stepSeconds(1.0);
+    EXPECT_NEAR(pen().x - start.x, FocusSystem::kPadGlide, FocusSystem::kPadGlide * 0.05f);
+    EXPECT_NEAR(pen().y, start.y, 0.5f);
+    stepSeconds(2.0);  // turned down at the scan step
+    EXPECT_LT(pen().y, start.y - FocusSystem::kPadGlide * 0.5f);
+    EXPECT_TRUE(focus().pointerPressed());
+    stepFrames(2);
+    EXPECT_FALSE(events->primaryDown());
+    const Lines log = taken();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "Paper down");
+    EXPECT_EQ(log[log.size() - 2], "Paper up");
+}
+
 TEST_F(FocusTest, TwoSwitchesStepWithOneAndPickWithTheOther) {
     openScene("S", [&](Scene& s) {
         button(s, "A", {300, 500});
