@@ -54,16 +54,6 @@ void PageSwipeControl::start() {
         childWidth += contentWidth;
     }
     UpdateIndicator(currentChild);
-    // Each dot is a choice for the keyboard and the switch: the page it stands for.
-    if (dotContainer)
-        for (int i = 0; i < dotContainer->childCount(); ++i) {
-            GameObject& dot = *dotContainer->child(i);
-            auto* target = dot.getComponent<FocusTarget>();
-            if (!target) target = &dot.addComponent<FocusTarget>();
-            target->action = [self = Ref<PageSwipeControl>(this), i] {
-                if (self) self->showPage(i);
-            };
-        }
 }
 
 bool PageSwipeControl::onKey(Key key) {
@@ -223,6 +213,12 @@ PagedPanel buildPagedPanel(GameObject& parent, Engine& engine, int pageCount, Ve
     auto& control = strip.addComponent<PageSwipeControl>();
     control.dotLooks = {dotLook, otherDotLook};
     control.dotContainer = &dots;
+    // Each dot is a choice for the keyboard and the switch: the page it stands for.
+    for (int i = 0; i < pageCount; ++i) {
+        auto& dot = dots.child(i)->addComponent<PageDot>();
+        dot.page = i;
+        dot.control = &control;
+    }
     return {root, control, std::move(pages), dots};
 }
 

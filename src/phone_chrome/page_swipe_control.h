@@ -77,6 +77,20 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
     FreshOnCopy<bool> warnedSpeed_ = false;
 };
 
+// A page's indicator dot as a keyboard and switch choice: pressed, it shows its page.
+class PageDot : public ComponentOf<PageDot>, public FocusPressHandler {
+  public:
+    int page = 0;
+    Ref<PageSwipeControl> control;
+    template <class F>
+    void forEachReference(F&& f) {
+        f(control);
+    }
+    void onFocusPress() override {
+        if (control) control->showPage(page);
+    }
+};
+
 // A paged panel ready to use: pages side by side in a clipped viewport, the dots below.
 struct PagedPanel {
     GameObject& root;  // the viewport (child 0) and the dots (child 1); place it with its rect

@@ -33,10 +33,17 @@ bool tappable(const GameObject& o) {
         if (auto* look = dynamic_cast<const PressLook*>(c.get()); look && !look->interactable)
             continue;
         const bool handler = dynamic_cast<PointerClickHandler*>(c.get()) ||
-                             dynamic_cast<PointerDownHandler*>(c.get());
+                             dynamic_cast<PointerDownHandler*>(c.get()) ||
+                             dynamic_cast<FocusPressHandler*>(c.get());
         if (handler && live(*c)) return true;
     }
     return false;
+}
+
+FocusPressHandler* pressHandler(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* h = dynamic_cast<FocusPressHandler*>(c.get()); h && live(*c)) return h;
+    return nullptr;
 }
 
 bool within(const GameObject* o, const GameObject* ancestor) {
@@ -92,8 +99,8 @@ std::vector<FocusSystem::Found> FocusSystem::find() const {
         // Only what a finger at its centre would reach: nothing covers it.
         if (events) {
             const GameObject* hit = events->raycast(engine_->worldToScreen(centre));
-            const bool reached =
-                marker ? !hit || rootOf(hit) == rootOf(&o) : hit && within(hit, &o);
+            const bool reached = marker || pressHandler(o) ? !hit || rootOf(hit) == rootOf(&o)
+                                                           : hit && within(hit, &o);
             if (!reached) return true;
         }
         found.push_back(
@@ -393,10 +400,9 @@ void FocusSystem::press() {
             events->pointerUp(kKeyboardPointer, engine_->worldToScreen(here->world.center()));
         return;
     }
-    auto* marker = here->object->getComponent<FocusTarget>();
-    if (marker && marker->action) {
-        Ref<GameObject> keep(here->object);
-        guarded(*marker, "focus action", [&] { marker->action(); });
+    if (auto* handler = pressHandler(*here->object)) {
+        auto& component = dynamic_cast<Component&>(*handler);
+        guarded(component, "onFocusPress", [&] { handler->onFocusPress(); });
         return;
     }
     switch (here->role) {

@@ -36,8 +36,14 @@ class FocusTarget : public ComponentOf<FocusTarget> {
     FocusRole role = FocusRole::Tap;
     // Only a place to put down what is carried, not a choice of its own.
     bool dropOnly = false;
-    // Runs instead of a tap when set (a choice with no tappable picture of its own).
-    std::function<void()> action;
+};
+
+// A choice with no tappable picture of its own (a page's dot): a press of the keyboard or the
+// switch calls this instead of tapping.
+class FocusPressHandler {
+  public:
+    virtual ~FocusPressHandler() = default;
+    virtual void onFocusPress() = 0;
 };
 
 // While an active object holds one, switch scanning waits and pointers reach the screen as
