@@ -35,6 +35,8 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                             expect-onscreen OBJECT | expect-quit SECONDS | key NAME | quit
                             wait-until SECONDS OBJECT FIELD OP VALUE | mark NAME
                             expect-duration NAME MIN MAX
+                            key-down NAME | key-up NAME | focus-by KEY OBJECT
+                            wait-focus SECONDS OBJECT
                           X and Y are canvas units (1920 x 1080, origin at the bottom left);
                           exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
                           6 an expect that does not hold, 7 the app quit before the end

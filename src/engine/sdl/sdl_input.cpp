@@ -155,20 +155,6 @@ void SdlInput::handleEvent(Engine& engine, const SDL_Event& event) {
                              event.type == SDL_FINGERUP;
     // The touches SDL makes up from the mouse: the mouse itself is already a pointer.
     if (fingerEvent && event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-    // While switch scanning, a click or tap is the switch: it picks, and the screen never
-    // sees that pointer.
-    if (auto* focus = engine.subsystem<FocusSystem>(); focus && focus->scanning()) {
-        const bool mouse = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-                            event.type == SDL_MOUSEMOTION) &&
-                           event.button.which != SDL_TOUCH_MOUSEID;
-        if (mouse || fingerEvent) {
-            const bool down =
-                event.type == SDL_FINGERDOWN ||
-                (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT);
-            if (down) focus->pointerPressed();
-            return;
-        }
-    }
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

@@ -132,6 +132,9 @@ class EventSystem : public Subsystem {
         std::vector<Ref<GameObject>> hovered;  // the hit object and its parents
     };
 
+    // While switch scanning a real pointer is the switch: its press picks, and the screen never
+    // sees that pointer.
+    bool takenBySwitch(int id, Kind kind);
     void handle(const Report& r);
     void press(Pointer& p, Vec2 at);
     void move(Pointer& p, Vec2 at);

@@ -267,7 +267,7 @@ TEST_F(FocusTest, OneSwitchScansAtTheChosenSpeedAndAnyPressPicks) {
     EXPECT_EQ(focusedName(), "A");
     stepSeconds(0.6);
     EXPECT_EQ(focusedName(), "B");
-    EXPECT_TRUE(focus().pointerPressed());
+    tap({1500, 500});  // on C, but the tap is the switch: the highlighted B is picked
     stepFrames(2);
     EXPECT_EQ(taken(), (Lines{"B down", "B up", "B click"}));
 
