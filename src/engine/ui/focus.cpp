@@ -58,16 +58,6 @@ const GameObject* rootOf(const GameObject* o) {
     return o;
 }
 
-Rect bounds(const Affine& world, const Rect& r) {
-    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (Vec2 corner : {r.min(), Vec2{r.x, r.y + r.height}, r.max(), Vec2{r.x + r.width, r.y}}) {
-        Vec2 p = world.apply(corner);
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 bool exemptShowing(const Engine& engine) {
     bool found = false;
     walkLayout(engine, [&](GameObject& o, const LayoutInfo&) {
@@ -91,7 +81,7 @@ std::vector<FocusSystem::Found> FocusSystem::find() const {
         if (marker && !live(*marker)) marker = nullptr;
         if (marker ? marker->role == FocusRole::Skip : !tappable(o)) return true;
         if (marker && marker->dropOnly && !carrying_) return true;
-        const Rect box = bounds(info.world, info.rect);
+        const Rect box = worldBounds(info.world, info.rect);
         const Vec2 centre = box.center();
         if (box.width <= 0.0f || box.height <= 0.0f) return true;
         if (centre.x < 0.0f || centre.y < 0.0f || centre.x > canvas.x || centre.y > canvas.y)
