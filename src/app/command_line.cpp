@@ -35,6 +35,8 @@ const char* const kHelp = R"(Usage: bindlewick [options]
                             expect-onscreen OBJECT | expect-quit SECONDS | key NAME | quit
                             wait-until SECONDS OBJECT FIELD OP VALUE | mark NAME
                             expect-duration NAME MIN MAX
+                            key-down NAME | key-up NAME | focus-by KEY OBJECT
+                            wait-focus SECONDS OBJECT
                           X and Y are canvas units (1920 x 1080, origin at the bottom left);
                           exit codes: 3 expect-scene, 4 missing object, 5 cannot write,
                           6 an expect that does not hold, 7 the app quit before the end
@@ -45,6 +47,11 @@ const char* const kHelp = R"(Usage: bindlewick [options]
   --quit-after-frames N   quit after N frames, 1 to 1000000000
   --quit-on-home          quit once the home screen's first frame is shown; prints the time
   --lang CODE             en, fr, de or es for this run (the stored language is kept)
+  --switch-access off|one|two
+                          switch scanning for this run (the stored setting is kept): one
+                          switch scans by itself and any key, click or tap picks; two: Space
+                          steps, any other key picks
+  --scan-seconds N        seconds (1 to 5) the scan rests on each choice, this run only
   --start-scene NAME      open NAME instead of the home screen after start-up
   --fullscreen            start full screen (F11 toggles)
   --kiosk                 child lock on for this run: full screen, and the close button,
@@ -124,6 +131,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 if (lang != "en" && lang != "fr" && lang != "de" && lang != "es")
                     throw std::invalid_argument("--lang takes en, fr, de or es");
                 o.lang = lang;
+            } else if (a == "--switch-access") {
+                std::string mode = need("off, one or two");
+                if (mode == "off")
+                    o.switchAccess = 0;
+                else if (mode == "one")
+                    o.switchAccess = 1;
+                else if (mode == "two")
+                    o.switchAccess = 2;
+                else
+                    throw std::invalid_argument("--switch-access takes off, one or two");
+            } else if (a == "--scan-seconds") {
+                o.scanSeconds = number(need("a number"), a, 1, 5);
             } else if (a == "--start-scene") {
                 o.startScene = need("a scene name");
             } else if (a == "--fullscreen") {

@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<long> quitAfterFrames;
     bool quitOnHome = false;
     std::optional<std::string> lang;
+    std::optional<int> switchAccess;  // 0 off, 1 one switch, 2 two switches; this run only
+    std::optional<int> scanSeconds;
     std::string startScene = "MainScene";
     bool fullscreen = false;
     // The child lock on for this run (full screen; closing asks a grown-up).

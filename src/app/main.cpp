@@ -27,6 +27,7 @@
 #include "engine/sdl/window_place.h"
 #include "grownup/child_lock_control.h"
 #include "shell/app.h"
+#include "shell/switch_access.h"
 
 namespace {
 
@@ -163,6 +164,12 @@ int main(int argc, char** argv) {
     app.language = opt.lang;
     if (!engine.hasScene(app.startScene)) return bw::usageError("no scene named " + app.startScene);
     bw::startApp(engine, app);
+    if (opt.switchAccess || opt.scanSeconds) {
+        bw::SwitchAccess access = bw::storedSwitchAccess(engine);
+        if (opt.switchAccess) access.mode = static_cast<bw::SwitchMode>(*opt.switchAccess);
+        if (opt.scanSeconds) access.seconds = *opt.scanSeconds;
+        bw::applySwitchAccess(engine, access);
+    }
 
     std::optional<bw::Monkey> monkey;
     std::optional<bw::MonkeyCrashReport> crashReport;
@@ -185,6 +192,8 @@ int main(int argc, char** argv) {
         script->setDrawFrame([&] { platform.drawFrame(); });
         script->setCloseWindow([&] { platform.postCloseRequest(); });
         script->setPressKey([](const std::string& key) { return bw::postKeyPress(key); });
+        script->setKeyEdge(
+            [](const std::string& key, bool down) { return bw::postKey(key, down, !down); });
     }
 
     int exitCode = 0;

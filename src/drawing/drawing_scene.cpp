@@ -13,6 +13,7 @@
 #include "engine/core/physics.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "shell/activity_control.h"
 #include "shell/shell_assets.h"
@@ -97,6 +98,8 @@ Drawable& buildCanvas(GameObject& paper, Engine& engine) {
     object.addComponent<BoxCollider2D>().size = kPaperSize;
 
     auto& canvas = object.addComponent<Drawable>();
+    // The keyboard's pen: the arrows move it over the paper, Space held paints.
+    object.addComponent<FocusTarget>().role = FocusRole::Pad;
     canvas.Drawing_Layers = 1 << kDrawingLayer;
     auto catalogue = engine.assets().catalogue();
     auto file = catalogue ? catalogue->resolve(kColours) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/ui/focus.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/parent_auth.h"
 #include "shell/central_control.h"
@@ -43,6 +44,8 @@ GameObject& gateObject(GameObject& centralRoot) {
     }
     ui::fillParent(*gate);
     if (!gate->getComponent<GrownUpScreen>()) gate->addComponent<GrownUpScreen>();
+    // A grown-up's task: switch scanning waits while it shows.
+    if (!gate->getComponent<ScanExempt>()) gate->addComponent<ScanExempt>();
     return *gate;
 }
 

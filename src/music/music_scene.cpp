@@ -12,6 +12,7 @@
 #include "engine/core/physics.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite_renderer.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "music/movement_utils.h"
 #include "music/music_collider.h"
@@ -127,6 +128,7 @@ GameObject& buildColumn(GameObject& container, int index) {
                        (static_cast<float>(kSlotsPerColumn - 1) * 0.5f - static_cast<float>(s))});
         slot.setTag(PlayerUtils::kActiveZone);
         addBox(slot, kSlotSize);
+        slot.addComponent<FocusTarget>().dropOnly = true;
     }
     column.setActive(false);  // until the layout uses it
     return column;
@@ -201,6 +203,7 @@ GameObject& buildPalette(GameObject& screen, Engine& engine, const MusicControl&
         note.setAnchoredPosition({slot * kPaletteNotePitch, kPaletteRaise});
         note.setTag(PlayerUtils::kHitZone);
         addBox(note, kNoteSize);
+        note.addComponent<FocusTarget>().role = FocusRole::Drag;
     }
     return palette;
 }
@@ -212,6 +215,7 @@ GameObject& buildNoteTemplate(GameObject& screen) {
     note.addComponent<AudioSource>().outputGroup = kSoundGroup;
     note.setTag(PlayerUtils::kHitZone);
     addBox(note, kNoteSize);
+    note.addComponent<FocusTarget>().role = FocusRole::Drag;  // a placed note moves again
     note.setActive(false);
     return note;
 }
@@ -261,6 +265,8 @@ GameObject& buildTouchArea(GameObject& screen, CircleCollider2D& player) {
     ui::fillParent(area);
     area.addComponent<Image>().color = kClear;
     area.addComponent<MovementUtils>().playerCollid = &player;
+    // The keyboard and the switch choose the notes and slots under it instead.
+    area.addComponent<FocusTarget>().role = FocusRole::Skip;
     return area;
 }
 

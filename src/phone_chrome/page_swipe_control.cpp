@@ -1,5 +1,6 @@
 #include "phone_chrome/page_swipe_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/assets.h"
@@ -53,6 +54,30 @@ void PageSwipeControl::start() {
         childWidth += contentWidth;
     }
     UpdateIndicator(currentChild);
+}
+
+bool PageSwipeControl::onKey(Key key) {
+    if (key == Key::PageDown) {
+        showPage(currentChild + 1);
+        return true;
+    }
+    if (key == Key::PageUp) {
+        showPage(currentChild - 1);
+        return true;
+    }
+    return false;
+}
+
+void PageSwipeControl::showPage(int index) {
+    index = std::max(0, std::min(index, pageCount() - 1));
+    if (index == currentChild || contentWidth <= 0.0f || dragging_) return;
+    newLocation = panelLocation;
+    newLocation.x -= contentWidth * static_cast<float>(index - currentChild);
+    currentChild = index;
+    endPos = {newLocation.x, newLocation.y, 1.0f};
+    SwipeMove();
+    UpdateIndicator(currentChild);
+    panelLocation = {newLocation.x, newLocation.y, 1.0f};
 }
 
 float PageSwipeControl::dragDistance(const PointerEvent& event) const {
@@ -188,6 +213,12 @@ PagedPanel buildPagedPanel(GameObject& parent, Engine& engine, int pageCount, Ve
     auto& control = strip.addComponent<PageSwipeControl>();
     control.dotLooks = {dotLook, otherDotLook};
     control.dotContainer = &dots;
+    // Each dot is a choice for the keyboard and the switch: the page it stands for.
+    for (int i = 0; i < pageCount; ++i) {
+        auto& dot = dots.child(i)->addComponent<PageDot>();
+        dot.page = i;
+        dot.control = &control;
+    }
     return {root, control, std::move(pages), dots};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
 #include "engine/core/step_pace.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -19,7 +20,8 @@ namespace bw {
 class PageSwipeControl : public ComponentOf<PageSwipeControl>,
                          public BeginDragHandler,
                          public DragHandler,
-                         public EndDragHandler {
+                         public EndDragHandler,
+                         public KeyHandler {
   public:
     PageSwipeControl();
 
@@ -41,6 +43,11 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
     void onEndDrag(const PointerEvent& event) override;
+
+    // Page Down and Page Up turn the page as a swipe would.
+    bool onKey(Key key) override;
+    // Glides to the page (clamped to the pages there are).
+    void showPage(int index);
 
     void SwipeMove();
     void UpdateIndicator(int childIndex);
@@ -68,6 +75,20 @@ class PageSwipeControl : public ComponentOf<PageSwipeControl>,
     FreshOnCopy<int> dragPointer_ = 0;
     FreshOnCopy<bool> dragging_ = false;
     FreshOnCopy<bool> warnedSpeed_ = false;
+};
+
+// A page's indicator dot as a keyboard and switch choice: pressed, it shows its page.
+class PageDot : public ComponentOf<PageDot>, public FocusPressHandler {
+  public:
+    int page = 0;
+    Ref<PageSwipeControl> control;
+    template <class F>
+    void forEachReference(F&& f) {
+        f(control);
+    }
+    void onFocusPress() override {
+        if (control) control->showPage(page);
+    }
 };
 
 // A paged panel ready to use: pages side by side in a clipped viewport, the dots below.

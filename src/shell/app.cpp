@@ -8,6 +8,7 @@
 #include "shell/scenes.h"
 #include "shell/shell_assets.h"
 #include "shell/splash_screen_loading.h"
+#include "shell/switch_access.h"
 
 namespace bw {
 
@@ -50,6 +51,7 @@ void startApp(Engine& engine, const AppOptions& options) {
         target = scenes::kMain;
     }
     engine.registerScene(scenes::kSplash, splashEntry(target));
+    applySwitchAccess(engine);
     engine.loadSceneNow(scenes::kSplash);
 }
 

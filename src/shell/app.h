@@ -23,8 +23,8 @@ void registerAppScenes(Engine& engine, ActivityList activities);
 // One activity's scene, over whatever stood under its name.
 void registerActivityScene(Engine& engine, const ActivityDescriptor& activity);
 
-// Opens the splash scene, which starts the central controller and the music and then loads
-// the start scene.
+// Hands the stored switch access to the focus, then opens the splash scene, which starts the
+// central controller and the music and then loads the start scene.
 void startApp(Engine& engine, const AppOptions& options);
 
 }  // namespace bw

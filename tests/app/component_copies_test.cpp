@@ -23,6 +23,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
@@ -73,11 +74,11 @@ using AllComponents = TypeList<
     // engine
     AudioSource, Canvas, BoxCollider2D, CircleCollider2D, SpriteRenderer, Animator, Button,
     Dropdown, Image, Text, InputField, StackLayout, AspectRatioFitter, RectMask, ScrollRect, Toggle,
-    Slider,
+    Slider, FocusTarget, ScanExempt,
     // phone chrome and shell
-    ButtonUtils, PressPulseTrigger, Time, PageSwipeControl, TopPanelControl, CentralBGMControl,
-    CentralControl, GrownUpScreen, ClickSound, ComingSoonControl, MainControl, SplashScreenLoading,
-    ui::AspectFit,
+    ButtonUtils, PressPulseTrigger, Time, PageSwipeControl, PageDot, TopPanelControl,
+    CentralBGMControl, CentralControl, GrownUpScreen, ClickSound, ComingSoonControl, MainControl,
+    SplashScreenLoading, ui::AspectFit,
     // activities and the grown-up area
     CameraControl, Drawable, DrawingSettings, GameMainControl, ChildLockControl, ChildLockSwitch,
     LinkNote, ParentAuth, GateDimmerTaps, RatingControl, RatingHomeTrigger, SettingsControl,

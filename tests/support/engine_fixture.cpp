@@ -6,6 +6,7 @@
 #include "engine/core/asset_catalogue.h"
 #include "engine/fakes/fake_services.h"
 #include "engine/sdl/sdl_picture_decoder.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 
 namespace bw::testing {
@@ -41,6 +42,7 @@ EngineTest::EngineTest() {
     engine_->setScreenSize(1920, 1080);
     engine_->setPictureDecoder(std::make_shared<SdlPictureDecoder>());
     engine_->addSubsystem(std::make_unique<EventSystem>(*engine_));
+    engine_->addSubsystem(std::make_unique<FocusSystem>(*engine_));
 }
 
 EngineTest::~EngineTest() {

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/sprite_renderer.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/toggle.h"
 
@@ -79,13 +80,22 @@ void addAudio(const GameObject& object, json& out, const std::filesystem::path& 
         out["clip"] = nullptr;
 }
 
-void walk(const GameObject& object, const std::string& parentPath,
-          const std::filesystem::path& assetsRoot, json& objects) {
+struct Walk {
+    const std::filesystem::path& assetsRoot;
+    const GameObject* focused;
+    json& objects;
+    std::string focusedPath;
+};
+
+void walk(const GameObject& object, const std::string& parentPath, Walk& w) {
     if (object.destroyPending()) return;
     std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
-    objects.push_back(dumpObject(object, path, assetsRoot));
+    json entry = dumpObject(object, path, w.assetsRoot);
+    entry["focused"] = &object == w.focused;
+    if (&object == w.focused) w.focusedPath = path;
+    w.objects.push_back(std::move(entry));
     for (const auto& child : object.children())
-        walk(*child, path, assetsRoot, objects);
+        walk(*child, path, w);
 }
 
 }  // namespace
@@ -136,12 +146,17 @@ json dumpScene(Engine& engine) {
     auto catalogue = engine.assets().catalogue();
     std::filesystem::path root = catalogue ? catalogue->root() : std::filesystem::path();
     json objects = json::array();
+    const FocusSystem* focus = engine.subsystem<FocusSystem>();
+    Walk w{root, focus ? focus->focused() : nullptr, objects, {}};
     if (const Scene* scene = engine.activeScene())
         for (const auto& r : scene->roots())
-            walk(*r, "", root, objects);
+            walk(*r, "", w);
     for (const auto& r : engine.persistentScene().roots())
-        walk(*r, "", root, objects);
-    return {{"scene", engine.activeSceneName()}, {"objects", std::move(objects)}};
+        walk(*r, "", w);
+    json focused = w.focusedPath.empty() ? json(nullptr) : json(w.focusedPath);
+    return {{"scene", engine.activeSceneName()},
+            {"focused", std::move(focused)},
+            {"objects", std::move(objects)}};
 }
 
 const json* findInDump(const json& dump, const std::string& nameOrPath) {

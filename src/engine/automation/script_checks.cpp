@@ -13,9 +13,9 @@ namespace {
 
 constexpr double kNumberTolerance = 0.01;
 
-constexpr const char* kFields[] = {"active", "tag",  "picture", "text", "on",  "playing",
-                                   "state",  "clip", "x",       "y",    "w",   "h",
-                                   "cx",     "cy",   "sprite",  "name", "path"};
+constexpr const char* kFields[] = {"active", "tag",  "picture", "text", "on",   "playing",
+                                   "state",  "clip", "x",       "y",    "w",    "h",
+                                   "cx",     "cy",   "sprite",  "name", "path", "focused"};
 constexpr const char* kNumberFields[] = {"x", "y", "w", "h", "cx", "cy"};
 
 }  // namespace

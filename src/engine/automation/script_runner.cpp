@@ -11,6 +11,7 @@
 #include "engine/automation/scene_dump.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -56,7 +57,23 @@ constexpr Syntax kSyntax[] = {
     {"wait-until", "nwwwr", "wait-until SECONDS OBJECT FIELD OP VALUE"},
     {"mark", "w", "mark NAME"},
     {"expect-duration", "wnn", "expect-duration NAME MIN MAX"},
+    {"key-down", "r", "key-down NAME"},
+    {"key-up", "r", "key-up NAME"},
+    {"focus-by", "wr", "focus-by KEY OBJECT"},
+    {"wait-focus", "nr", "wait-focus SECONDS OBJECT"},
 };
+
+// Whether the focused object is the one named (by name, or by path when it has a "/").
+bool focusIs(Engine& engine, const std::string& nameOrPath) {
+    auto* focus = engine.subsystem<FocusSystem>();
+    const GameObject* o = focus ? focus->focused() : nullptr;
+    if (!o) return false;
+    if (nameOrPath.find('/') == std::string::npos) return o->name() == nameOrPath;
+    std::string path = o->name();
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return path == nameOrPath;
+}
 
 std::string trimmed(std::string s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
@@ -203,7 +220,7 @@ bool ScriptRunner::quitExpected() const {
 
 bool ScriptRunner::busy() const {
     return waitUntil_ >= 0.0 || holdUntil_ >= 0.0 || releasePending_ || dragFrames_ > 0 ||
-           awaited_.has_value();
+           awaited_.has_value() || focusCommand_.has_value();
 }
 
 ScriptRunner::Moment ScriptRunner::moment(const Engine& engine) const {
@@ -257,6 +274,38 @@ void ScriptRunner::tick(Engine& engine) {
                              *checkObject(dumpScene(engine), c.words[0], c.words[1], c.op, c.text));
         }
     }
+    if (focusCommand_) {
+        const Command& c = commands_[*focusCommand_];
+        const std::string& name = c.text;
+        if (focusIs(engine, name)) {
+            focusCommand_.reset();
+            return;
+        }
+        if (c.verb == "wait-focus") {
+            if (now + 1e-6 < focusUntil_) return;
+            focusCommand_.reset();
+            return fail(6, "line " + std::to_string(c.line) + ": " + name +
+                               " was not focused within " + numberText(c.numbers[0]) + " s");
+        }
+        // One press, then a frame to see where it went.
+        if (focusPressed_) {
+            focusPressed_ = false;
+            return;
+        }
+        if (focusPresses_ >= kMaxFocusPresses) {
+            focusCommand_.reset();
+            return fail(4, "line " + std::to_string(c.line) + ": " +
+                               std::to_string(kMaxFocusPresses) + " presses of " + c.words[0] +
+                               " never focused " + name);
+        }
+        if (!pressKey_ || !pressKey_(c.words[0])) {
+            focusCommand_.reset();
+            return fail(2, "line " + std::to_string(c.line) + ": no key " + c.words[0]);
+        }
+        ++focusPresses_;
+        focusPressed_ = true;
+        return;
+    }
     if (waitUntil_ >= 0.0) {
         if (now + 1e-6 < waitUntil_) return;
         waitUntil_ = -1.0;
@@ -271,7 +320,8 @@ void ScriptRunner::tick(Engine& engine) {
         begin(engine, c);
         if (busy()) return;
         if (c.verb == "press" || c.verb == "move" || c.verb == "release" ||
-            c.verb == "close-window" || c.verb == "key")
+            c.verb == "close-window" || c.verb == "key" || c.verb == "key-down" ||
+            c.verb == "key-up")
             return;
     }
     if (next_ >= commands_.size()) finished_ = true;
@@ -294,6 +344,14 @@ void ScriptRunner::begin(Engine& engine, const Command& c) {
     } else if (c.verb == "key") {
         if (!pressKey_ || !pressKey_(c.text))
             return fail(2, "line " + std::to_string(c.line) + ": no key " + c.text);
+    } else if (c.verb == "key-down" || c.verb == "key-up") {
+        if (!keyEdge_ || !keyEdge_(c.text, c.verb == "key-down"))
+            return fail(2, "line " + std::to_string(c.line) + ": no key " + c.text);
+    } else if (c.verb == "focus-by" || c.verb == "wait-focus") {
+        focusCommand_ = next_ - 1;
+        focusPresses_ = 0;
+        focusPressed_ = false;
+        if (c.verb == "wait-focus") focusUntil_ = engine.clock().time() + c.numbers[0];
     } else if (c.verb == "wait") {
         waitUntil_ = engine.clock().time() + c.numbers[0];
     } else if (c.verb == "wait-until") {

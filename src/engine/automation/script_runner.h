@@ -46,6 +46,11 @@ class ScriptRunner {
         pressKey_ = std::move(press);
     }
 
+    // What key-down and key-up do: only the press or only the release of a key.
+    void setKeyEdge(std::function<bool(const std::string&, bool)> edge) {
+        keyEdge_ = std::move(edge);
+    }
+
     // Feeds the next input of the script; call once before each frame.
     void tick(Engine& engine);
     bool finished() const { return finished_; }
@@ -81,6 +86,7 @@ class ScriptRunner {
     std::function<void()> drawFrame_;
     std::function<void()> closeWindow_;
     std::function<bool(const std::string&)> pressKey_;
+    std::function<bool(const std::string&, bool)> keyEdge_;
     // the command in progress
     double waitUntil_ = -1.0;
     std::optional<int> quitLine_;  // the line of a running expect-quit
@@ -88,6 +94,12 @@ class ScriptRunner {
     int dragFrame_ = 0;
     int dragFrames_ = 0;
     Vec2 dragFrom_, dragTo_;
+    // focus-by and wait-focus: the command, its presses so far and its deadline
+    static constexpr int kMaxFocusPresses = 300;
+    std::optional<std::size_t> focusCommand_;
+    int focusPresses_ = 0;
+    bool focusPressed_ = false;
+    double focusUntil_ = -1.0;
     bool releasePending_ = false;
     Vec2 releaseAt_;
     std::optional<std::size_t> awaited_;  // the command of a running wait-until

@@ -1,5 +1,7 @@
 #include "engine/core/layout.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 
 namespace bw {
@@ -40,6 +42,16 @@ void walkLayout(const Engine& engine,
     canvas.rect = {0, 0, size.x, size.y};
     for (GameObject* root : engine.roots())
         walk(*root, canvas, true, visit);
+}
+
+Rect worldBounds(const Affine& world, const Rect& r) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 corner : {r.min(), Vec2{r.x, r.y + r.height}, r.max(), Vec2{r.x + r.width, r.y}}) {
+        Vec2 p = world.apply(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 }  // namespace bw

@@ -333,18 +333,6 @@ void SdlDraw::drawImage(Image& image, const LayoutInfo& info, const Frame& frame
     drawQuad(texture, screenQuad(m, place->area), place->uv, image.color);
 }
 
-namespace {
-Rect worldBounds(const Affine& world, const Rect& r) {
-    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (Vec2 corner : {r.min(), Vec2{r.x, r.y + r.height}, r.max(), Vec2{r.x + r.width, r.y}}) {
-        Vec2 p = world.apply(corner);
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-}  // namespace
-
 void SdlDraw::drawText(Text& text, const LayoutInfo& info, const Frame& frame) {
     if (text.color.a <= 0) return;
     auto label = texts_.get(text, frame.scale, {info.rect.width, info.rect.height}, frame.now);

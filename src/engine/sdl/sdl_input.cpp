@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_window.h"  // output pixels of mouse and touch positions
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -34,9 +35,54 @@ std::optional<WindowRequest> keyRequest(const SDL_Keysym& key) {
     }
 }
 
+Key focusKey(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        default:
+            return Key::Other;
+    }
+}
+
+// Keys to the focus. Held arrows and Tab repeat; a held Space or Return is one press (Space
+// held paints). Keys that ask the window for something keep only that meaning.
+void sendKey(Engine& engine, const SDL_KeyboardEvent& e) {
+    auto* focus = engine.subsystem<FocusSystem>();
+    if (!focus || keyRequest(e.keysym)) return;
+    const Key key = focusKey(e.keysym);
+    const bool repeats = key == Key::Tab || key == Key::BackTab || key == Key::Up ||
+                         key == Key::Down || key == Key::Left || key == Key::Right;
+    if (e.repeat && !repeats) return;
+    if (e.type == SDL_KEYDOWN)
+        focus->keyDown(key);
+    else
+        focus->keyUp(key);
+}
+
 }  // namespace
 
 bool postKeyPress(const std::string& name) {
+    return postKey(name, true, true);
+}
+
+bool postKey(const std::string& name, bool down, bool up) {
     std::string rest = name;
     Uint16 mod = KMOD_NONE;
     for (auto [prefix, bit] : {std::pair{"Alt+", KMOD_LALT}, std::pair{"Ctrl+", KMOD_LCTRL},
@@ -54,12 +100,17 @@ bool postKeyPress(const std::string& name) {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     e.key.keysym.mod = mod;
     e.key.timestamp = SDL_GetTicks();
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    bool queued = SDL_PushEvent(&e) >= 0;
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    queued = SDL_PushEvent(&e) >= 0 && queued;
+    bool queued = true;
+    if (down) {
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        queued = SDL_PushEvent(&e) >= 0;
+    }
+    if (up) {
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        queued = SDL_PushEvent(&e) >= 0 && queued;
+    }
     if (!queued) logWarning(std::string("Cannot queue the key ") + name + ": " + SDL_GetError());
     return true;
 }
@@ -114,6 +165,10 @@ void SdlInput::handleEvent(Engine& engine, const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.repeat == 0)
                 if (auto request = keyRequest(event.key.keysym)) engine.postWindowRequest(*request);
+            sendKey(engine, event.key);
+            break;
+        case SDL_KEYUP:
+            sendKey(engine, event.key);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -48,5 +48,7 @@ class SdlInput {
 // "Return") after any of the modifiers "Alt+", "Ctrl+", "Shift+". False for a name SDL does
 // not know.
 bool postKeyPress(const std::string& name);
+// Only the press (down) or only the release (up), or both, of such a key.
+bool postKey(const std::string& name, bool down, bool up);
 
 }  // namespace bw

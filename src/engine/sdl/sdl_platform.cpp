@@ -13,6 +13,7 @@
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_picture_decoder.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input.h"
 
 namespace bw {
@@ -73,6 +74,7 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
     impl_->video = &engine.addSubsystem(std::make_unique<SdlVideo>(engine, video));
     // Input before audio and physics: pointers are handled first in every frame.
     engine.addSubsystem(std::make_unique<EventSystem>(engine));
+    engine.addSubsystem(std::make_unique<FocusSystem>(engine));
     SdlAudioOptions audio;
     audio.openInBackground = !options.headless;  // a window's first frame need not wait for it
     engine.addSubsystem(std::make_unique<AudioSystem>(engine, makeSdlAudioBackend(audio)));

@@ -8,6 +8,7 @@
 #include "engine/core/layout.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
 
@@ -63,13 +64,27 @@ Vec2 canvasToScreen(const Engine& engine, Vec2 canvas) {
     return engine.worldToScreen(canvas);
 }
 
+bool EventSystem::takenBySwitch(int id, Kind kind) {
+    if (id == kKeyboardPointer) return false;
+    auto* focus = engine_.subsystem<FocusSystem>();
+    if (!focus || !focus->scanning()) return false;
+    if (kind == Kind::Down) focus->pointerPressed();
+    return true;
+}
+
 void EventSystem::pointerDown(int id, Vec2 screenPos) {
+    if (id != kKeyboardPointer) ++realReports_;
+    if (takenBySwitch(id, Kind::Down)) return;
     queue_.push_back({Kind::Down, id, screenPos});
 }
 void EventSystem::pointerMove(int id, Vec2 screenPos) {
+    if (id != kKeyboardPointer) ++realReports_;
+    if (takenBySwitch(id, Kind::Move)) return;
     queue_.push_back({Kind::Move, id, screenPos});
 }
 void EventSystem::pointerUp(int id, Vec2 screenPos) {
+    if (id != kKeyboardPointer) ++realReports_;
+    if (takenBySwitch(id, Kind::Up)) return;
     queue_.push_back({Kind::Up, id, screenPos});
 }
 void EventSystem::cancelPointers() {

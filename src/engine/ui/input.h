@@ -10,6 +10,9 @@ namespace bw {
 
 class GameObject;
 
+// The pointer that keyboard and switch presses tap and drag with (FocusSystem).
+inline constexpr int kKeyboardPointer = -2;
+
 // One pointer report. Mouse and touch both arrive as pointers: the mouse is id -1, fingers
 // are 0, 1, 2... in the order they touch.
 struct PointerEvent {
@@ -99,6 +102,8 @@ class EventSystem : public Subsystem {
     bool anyPointerDown() const;
     bool isPointerDown(int id) const;
     int pointersDown() const;
+    // Reports of real pointers (not the keyboard's) queued so far, ever.
+    long realPointerReports() const { return realReports_; }
 
     // The object of the topmost raycast-target graphic under the screen point, or null.
     // Inactive objects and disabled graphics are skipped; a clear image still counts, as an
@@ -127,6 +132,9 @@ class EventSystem : public Subsystem {
         std::vector<Ref<GameObject>> hovered;  // the hit object and its parents
     };
 
+    // While switch scanning a real pointer is the switch: its press picks, and the screen never
+    // sees that pointer.
+    bool takenBySwitch(int id, Kind kind);
     void handle(const Report& r);
     void press(Pointer& p, Vec2 at);
     void move(Pointer& p, Vec2 at);
@@ -137,6 +145,7 @@ class EventSystem : public Subsystem {
     PointerEvent eventFor(const Pointer& p, Vec2 previous, GameObject* hit) const;
 
     Engine& engine_;
+    long realReports_ = 0;
     std::vector<Report> queue_;
     std::vector<Pointer> pointers_;
     int primaryId_ = -1000;
