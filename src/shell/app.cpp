@@ -46,7 +46,10 @@ void registerActivityScene(Engine& engine, const ActivityDescriptor& activity) {
 void startApp(Engine& engine, const AppOptions& options) {
     LanguageService::of(engine).setOverride(options.language);
     std::string target = options.startScene;
-    if (!engine.hasScene(target) || target == scenes::kSplash) {
+    // The splash plays first anyway: asking for it is asking for a plain start.
+    if (target == scenes::kSplash) {
+        target = scenes::kMain;
+    } else if (!engine.hasScene(target)) {
         logError("No scene named " + target + " to start with; starting at " + scenes::kMain);
         target = scenes::kMain;
     }

@@ -64,6 +64,13 @@ TEST_F(SplashTest, AnUnknownStartSceneFallsBackToHomeWithALogLine) {
     waitForScene("MainScene");
 }
 
+TEST_F(SplashTest, AskingToStartAtTheSplashIsAPlainStart) {
+    startApp(engine(), {"SplashScene", std::nullopt});
+    EXPECT_EQ(logs().count("No scene named"), 0);
+    EXPECT_EQ(logs().count("[error]"), 0);
+    waitForScene("MainScene");
+}
+
 TEST_F(SplashTest, TheCatalogueHoldsEverySceneAndMarksTheOnesToCome) {
     const char* all[] = {
         "SplashScene", "MainScene",           "GameMain",    "ExampleDrawingScene", "MusicScene",
