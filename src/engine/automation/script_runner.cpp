@@ -265,7 +265,9 @@ void ScriptRunner::tick(Engine& engine) {
         const Command& c = commands_[*awaited_];
         if (!checkObject(dumpScene(engine), c.words[0], c.words[1], c.op, c.text)) {
             awaited_.reset();
+            endSeenAfter_ = lastUnmet_;
         } else if (now + 1e-6 < awaitUntil_) {
+            lastUnmet_ = now;
             return;
         } else {
             awaited_.reset();
@@ -336,6 +338,7 @@ void ScriptRunner::startDrag(Engine& engine, Vec2 from, Vec2 to, float seconds) 
 }
 
 void ScriptRunner::begin(Engine& engine, const Command& c) {
+    if (c.verb.rfind("expect", 0) != 0) endSeenAfter_.reset();
     if (c.verb == "quit") {
         finished_ = true;
     } else if (c.verb == "close-window") {
@@ -358,6 +361,7 @@ void ScriptRunner::begin(Engine& engine, const Command& c) {
         // Checked from the next frame on, so what the last command did has been drawn.
         awaited_ = next_ - 1;
         awaitUntil_ = engine.clock().time() + c.numbers[0];
+        lastUnmet_ = engine.clock().time();
     } else if (c.verb == "mark") {
         marks_[c.words[0]] = moment(engine);
     } else if (c.verb == "expect-quit") {
@@ -466,15 +470,20 @@ void ScriptRunner::expectDuration(Engine& engine, const Command& c) {
     const Moment now = moment(engine);
     const double game = now.game - mark->second.game;
     const double wall = now.wall - mark->second.wall;
+    // Right after a wait-until, what it waited for happened after the last frame that did not
+    // show it: a slow frame only tells the end later.
+    const double earliest =
+        endSeenAfter_ ? std::clamp(*endSeenAfter_ - mark->second.game, 0.0, game) : game;
     logInfo("script: " + c.words[0] + " took " + formatSeconds(wall) + " s on the wall clock, " +
-            formatSeconds(game) + " s of game time");
+            formatSeconds(game) + " s of game time" +
+            (earliest < game ? " (over after " + formatSeconds(earliest) + " s)" : ""));
     // The game clock tells when the frames the script saw were made; in real time it is the
     // wall clock read at each frame's start, unless a stall was cut short, which would hide
     // a slow app.
     if (!engine.clock().fixedStep() && std::abs(wall - game) > kLongestStall)
         return check(c, c.words[0] + ": the game clock fell " + formatSeconds(wall - game) +
                             " s behind the wall clock (a stalled frame)");
-    if (game < c.numbers[0] || game > c.numbers[1])
+    if (game < c.numbers[0] || earliest > c.numbers[1])
         check(c, c.words[0] + " took " + formatSeconds(game) + " s, not " +
                      formatSeconds(c.numbers[0]) + " to " + formatSeconds(c.numbers[1]) + " s");
 }

@@ -104,6 +104,10 @@ class ScriptRunner {
     Vec2 releaseAt_;
     std::optional<std::size_t> awaited_;  // the command of a running wait-until
     double awaitUntil_ = 0.0;
+    // Game time of the last frame a running wait-until found unmet, and once it is met, that
+    // time until the next command other than a check.
+    double lastUnmet_ = 0.0;
+    std::optional<double> endSeenAfter_;
     std::map<std::string, Moment> marks_;
     bool started_ = false;
     std::chrono::steady_clock::time_point wallStart_;

@@ -294,6 +294,31 @@ TEST_F(ScriptTest, WaitUntilAndExpectDurationTimeWhatHappens) {
     EXPECT_NE(lastError().find("no mark b"), std::string::npos) << lastError();
 }
 
+TEST_F(ScriptTest, ASlowFrameThatShowsAnEndLateStillTimesItFairly) {
+    // Frames of 0.2 s: the timer starts with the first frame (0.2 s) and the child shows at
+    // 0.7 s, seen in the frame of 0.8 s after one at 0.6 s that did not show it.
+    engine().clock().setFixedStep(0.2);
+    auto later = [](Scene& s) {
+        GameObject& holder = s.createObject("Holder");
+        holder.addChild("Late").setActive(false);
+        holder.addComponent<ShowsLater>();
+    };
+    const std::string waitForIt = "mark start\nwait-until 2 Late active = true\n";
+    struct Case {
+        std::string check;
+        int exitCode;
+    } cases[] = {
+        {"expect-duration start 0.65 0.75\n", 0},
+        {"expect-duration start 0.45 0.55\n", 6},          // over before it could have been
+        {"expect-duration start 0.85 1\n", 6},             // seen before the range began
+        {"wait 0\nexpect-duration start 0.65 0.75\n", 6},  // no longer right after the wait
+    };
+    for (const Case& test : cases) {
+        openScene("Later", later);
+        EXPECT_EQ(run(waitForIt + test.check), test.exitCode) << test.check;
+    }
+}
+
 // Follows the pointer while it is dragged, as a note or a toy does.
 class Draggable : public ComponentOf<Draggable>, public BeginDragHandler, public DragHandler {
   public:
