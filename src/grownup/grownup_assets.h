@@ -51,6 +51,13 @@ inline constexpr const char* kExitPanel = "pictures/grownup/exit_panel.svg";
 inline constexpr const char* kQuitButton = "pictures/common/button_wide_red.svg";
 inline constexpr const char* kWindowButton = "pictures/common/button_wide_blue.svg";
 
+// The album behind the settings panel.
+inline constexpr const char* kAlbumButton = "pictures/grownup/button_album.svg";
+inline constexpr const char* kBackButton = "pictures/grownup/button_back.svg";
+inline constexpr const char* kAlbumCell = "pictures/grownup/album_cell.svg";
+inline constexpr const char* kAlbumCard = "pictures/grownup/album_card.svg";
+inline constexpr const char* kAlbumEmpty = "pictures/grownup/album_empty.svg";
+
 // The play-time limit's break.
 inline constexpr const char* kBreakPicture = "pictures/grownup/break_screen.svg";
 inline constexpr const char* kBreakChime = "sounds/grownup/gate.ogg";  // soft celesta notes

@@ -35,8 +35,18 @@ LinkNote* findNote(Engine& engine) {
 
 void LinkNote::show(const std::string& url) {
     if (Text* text = address.get()) text->text = typedAddressOf(url);
+    if (GameObject* line = linkLine.get()) line->setActive(true);
+    if (GameObject* line = folderLine.get()) line->setActive(false);
     gameObject().setActive(true);
     gameObject().setAsLastSibling();  // above whatever overlay asked
+}
+
+void LinkNote::showFolder(const std::string& path) {
+    if (Text* text = address.get()) text->text = path;
+    if (GameObject* line = linkLine.get()) line->setActive(false);
+    if (GameObject* line = folderLine.get()) line->setActive(true);
+    gameObject().setActive(true);
+    gameObject().setAsLastSibling();
 }
 
 void LinkNote::close() {
@@ -52,6 +62,12 @@ bool openGrownUpLink(Engine& engine, const std::string& url) {
     return false;
 }
 
+bool showFolderNote(Engine& engine, const std::filesystem::path& folder) {
+    LinkNote* note = findNote(engine);
+    if (note) note->showFolder(folder.string());
+    return note != nullptr;
+}
+
 LinkNote& buildLinkNote(GameObject& centralRoot) {
     GameObject& panel = centralRoot.addChild(link_note_names::kPanel);
     ui::fillParent(panel);
@@ -65,6 +81,12 @@ LinkNote& buildLinkNote(GameObject& centralRoot) {
     card.getComponent<Image>()->raycastTarget = false;
     GameObject& line = ui::makeLabel(card, link_note_names::kLine, kLineSize, kLineFontSize);
     line.setAnchoredPosition(kLineAt);
+    note.linkLine = &line;
+    GameObject& folderLine =
+        ui::makeLabel(card, link_note_names::kFolderLine, kLineSize, kLineFontSize);
+    folderLine.setAnchoredPosition(kLineAt);
+    folderLine.setActive(false);
+    note.folderLine = &folderLine;
     GameObject& shown =
         ui::makeLabel(card, link_note_names::kAddress, kAddressSize, kAddressFontSize);
     shown.setAnchoredPosition(kAddressAt);
@@ -75,8 +97,10 @@ LinkNote& buildLinkNote(GameObject& centralRoot) {
         if (self) self->close();
     }).setAnchoredPosition(kCloseAt);
 
-    if (auto* central = centralRoot.getComponent<CentralControl>())
+    if (auto* central = centralRoot.getComponent<CentralControl>()) {
         central->translation.push_back(line.getComponent<Text>());
+        central->translation.push_back(folderLine.getComponent<Text>());
+    }
     panel.setActive(false);
     return note;
 }

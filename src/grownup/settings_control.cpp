@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
+#include "grownup/album_builder.h"
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
 #include "grownup/link_note.h"
@@ -195,6 +196,12 @@ void GrownUpHomeActions::onGrownUpPassed(HomeScreen& home, int currentState) {
         default:
             break;
     }
+}
+
+void SettingsControl::openAlbum() {
+    if (gameObject().find(album_names::kScreen)) return;  // one at a time
+    logInfo("Album opened from the settings panel");
+    buildAlbumScreen(gameObject());
 }
 
 }  // namespace bw

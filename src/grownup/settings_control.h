@@ -84,6 +84,8 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     void rateButton();
     void sendEmail();
     void socialLink(const std::string& link);
+    // The album of the child's photos and paintings, over the panel.
+    void openAlbum();
     void sendFeedback(const std::string& email, const std::string& subject,
                       const std::string& body);
 

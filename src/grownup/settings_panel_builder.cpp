@@ -59,8 +59,8 @@ constexpr float kAnalyticsSwitchX = 760.0f;
 constexpr Vec2 kClearAt{1000.0f, kAnalyticsRowY};
 constexpr Vec2 kClearSize{230.0f, 90.0f};
 constexpr float kButtonsY = 1118.0f;
-constexpr std::array<float, 4> kButtonX = {195.0f, 465.0f, 735.0f, 1005.0f};
-constexpr Vec2 kButtonLabelSize{260.0f, 96.0f};
+constexpr std::array<float, 5> kButtonX = {160.0f, 380.0f, 600.0f, 820.0f, 1040.0f};
+constexpr Vec2 kButtonLabelSize{215.0f, 96.0f};
 constexpr int kButtonFontSize = kOnOffFontSize;  // never under the words beside the switches
 constexpr float kBottomY = 1368.0f;
 constexpr Vec2 kQuitAt{960.0f, kBottomY};
@@ -355,6 +355,21 @@ void buildRoundButtons(GameObject& board, SettingsControl& control, const ClipRe
     }
 }
 
+// The album of the child's photos and paintings, last of the round buttons.
+void buildAlbumButton(GameObject& board, SettingsControl& control, const ClipRef& click,
+                      Labels& labels) {
+    GameObject& button = ui::makeImageButton(
+        board, settings_names::kAlbum, grownup_assets::kAlbumButton,
+        [self = Ref<SettingsControl>(&control)] {
+            if (self) self->openAlbum();
+        },
+        click);
+    button.setAnchoredPosition(onBoard({kButtonX[4], kButtonsY}));
+    GameObject& label = ui::makeLabel(button, "AlbumButton", kButtonLabelSize, kButtonFontSize);
+    ui::placeAt(label, ui::kBottom, ui::kTop, {0.0f, -6.0f});
+    labels.emplace_back(label.getComponent<Text>());
+}
+
 // The version, for the grown-up writing to us, and the way out of a full-screen app.
 void buildFooter(GameObject& board, Engine& engine, Labels& labels) {
     GameObject& versionLabel =
@@ -397,6 +412,7 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, HomeScreen& home) {
     buildChildLockRow(board, labels);
     buildAnalyticsRow(board, control, click, labels);
     buildRoundButtons(board, control, click, labels);
+    buildAlbumButton(board, control, click, labels);
     buildFooter(board, engine, labels);
 
     control.translation = std::move(labels);

@@ -26,6 +26,7 @@ inline constexpr const char* kSliderHandle = "SliderHandle";
 inline constexpr const char* kAnalyticsToggle = "AnalyticsToggle";
 inline constexpr const char* kAnalyticsHandle = "AnalyticsHandle";
 inline constexpr const char* kClearLog = "clearAnalytics";
+inline constexpr const char* kAlbum = "openAlbum";
 }  // namespace settings_names
 
 // Builds the settings panel, hidden, over the home screen's canvas and hands it to home with

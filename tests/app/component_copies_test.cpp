@@ -33,6 +33,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "games/game_main_control.h"
+#include "grownup/album_control.h"
 #include "grownup/child_lock_control.h"
 #include "grownup/link_note.h"
 #include "grownup/parent_auth.h"
@@ -82,7 +83,7 @@ using AllComponents = TypeList<
     // activities and the grown-up area
     CameraControl, Drawable, DrawingSettings, GameMainControl, ChildLockControl, ChildLockSwitch,
     LinkNote, ParentAuth, GateDimmerTaps, RatingControl, RatingHomeTrigger, SettingsControl,
-    GrownUpHomeActions, PlayTimeControl, MovementUtils, MusicCollider, MusicControl, PlayerUtils,
+    GrownUpHomeActions, PlayTimeControl, AlbumControl, MovementUtils, MusicCollider, MusicControl, PlayerUtils,
     PetControl, FriendsContactControl, IncomingCall, MessageControl, PhoneCallControl,
     // the tests' example activity
     example::ExampleControl>;

@@ -27,6 +27,10 @@ class HeldGallery : public Gallery {
         return inner.savePng(album, fileName, pixels);
     }
     bool openAppSettings() override { return false; }
+    std::filesystem::path albumFolder(const std::string& album) const override {
+        return inner.albumFolder(album);
+    }
+    bool openAlbumFolder(const std::string& album) override { return inner.openAlbumFolder(album); }
     void release() {
         {
             std::lock_guard lock(mutex_);

@@ -77,6 +77,9 @@ class CameraService {
                                                      int height = 0) = 0;
 };
 
+// The album the app saves its photos and paintings into.
+inline constexpr const char* kGalleryAlbum = "Bindlewick";
+
 class Gallery {
   public:
     virtual ~Gallery() = default;
@@ -88,6 +91,10 @@ class Gallery {
                                                          const PixelBuffer& pixels) = 0;
     // Opens this app's page in the device settings; false when there is no such page.
     virtual bool openAppSettings() = 0;
+    // The folder that holds an album's pictures (it may not exist yet).
+    virtual std::filesystem::path albumFolder(const std::string& album) const = 0;
+    // Shows an album's folder in the device's file manager; false when nothing could.
+    virtual bool openAlbumFolder(const std::string& album) = 0;
 };
 
 // The store's in-app review dialogue.

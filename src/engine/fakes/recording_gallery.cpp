@@ -28,6 +28,16 @@ bool RecordingGallery::openAppSettings() {
     return appSettingsResult_;
 }
 
+std::filesystem::path RecordingGallery::albumFolder(const std::string& album) const {
+    return picturesFolder_ / album;
+}
+
+bool RecordingGallery::openAlbumFolder(const std::string& album) {
+    foldersOpened_.push_back(albumFolder(album));
+    logInfo("Album folder opened (recorded): " + albumFolder(album).string());
+    return openFolderResult_;
+}
+
 const std::vector<RecordingGallery::Save>& RecordingGallery::saves() const {
     return saves_;
 }

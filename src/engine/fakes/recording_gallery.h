@@ -28,6 +28,11 @@ class RecordingGallery : public Gallery {
                                                  const std::string& fileName,
                                                  const PixelBuffer& pixels) override;
     bool openAppSettings() override;
+    std::filesystem::path albumFolder(const std::string& album) const override;
+    // Records the folder; answers as set (true unless set).
+    bool openAlbumFolder(const std::string& album) override;
+    const std::vector<std::filesystem::path>& foldersOpened() const { return foldersOpened_; }
+    void setOpenFolderResult(bool result) { openFolderResult_ = result; }
 
     const std::vector<Save>& saves() const;
     int appSettingsOpened() const;
@@ -43,6 +48,8 @@ class RecordingGallery : public Gallery {
     int appSettingsOpened_ = 0;
     bool failSaves_ = false;
     bool appSettingsResult_ = true;
+    std::vector<std::filesystem::path> foldersOpened_;
+    bool openFolderResult_ = true;
 };
 
 }  // namespace bw

@@ -67,6 +67,45 @@ std::filesystem::path expandHome(const std::string& value) {
     return value;
 }
 
+// Runs the desktop's handler on one argument, without a shell, and waits a while for its
+// answer; one still busy after that (a browser that stays in the foreground) counts as done
+// and joins running, to be reaped later. Logs what happened to the argument.
+bool launchHandler(const std::string& handler, const std::string& argument,
+                   std::vector<int>& running) {
+    std::string program = handler;
+    std::vector<char*> argv{program.data(), const_cast<char*>(argument.c_str()), nullptr};
+    pid_t pid = 0;
+    if (int error = ::posix_spawnp(&pid, handler.c_str(), nullptr, nullptr, argv.data(), environ);
+        error != 0) {
+        logWarning("Cannot open " + argument + ": " + handler + ": " + std::strerror(error));
+        return false;
+    }
+    for (int waited = 0; waited < DesktopUrlOpener::kAnswerMilliseconds; waited += 10) {
+        int status = 0;
+        pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                logInfo("Opened " + argument);
+                return true;
+            }
+            logWarning("Cannot open " + argument + ": " + handler + " failed (" +
+                       (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                                          : std::string("killed")) +
+                       ")");
+            return false;
+        }
+        if (done < 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    running.push_back(pid);
+    logInfo("Opened " + argument + " (" + handler + " still busy)");
+    return true;
+}
+
+void reapHandlers(std::vector<int>& running) {
+    std::erase_if(running, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
 }  // namespace
 
 DesktopUrlOpener::DesktopUrlOpener(std::string handler, DesktopForms desktopForms)
@@ -77,7 +116,7 @@ DesktopUrlOpener::~DesktopUrlOpener() {
 }
 
 void DesktopUrlOpener::reap() {
-    std::erase_if(running_, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+    reapHandlers(running_);
 }
 
 bool DesktopUrlOpener::openUrl(const std::string& url) {
@@ -93,33 +132,7 @@ bool DesktopUrlOpener::openUrl(const std::string& url) {
         logWarning("Cannot open " + address + ": not a web or mail address");
         return false;
     }
-    std::vector<char*> argv{handler_.data(), const_cast<char*>(address.c_str()), nullptr};
-    pid_t pid = 0;
-    if (int error = ::posix_spawnp(&pid, handler_.c_str(), nullptr, nullptr, argv.data(), environ);
-        error != 0) {
-        logWarning("Cannot open " + address + ": " + handler_ + ": " + std::strerror(error));
-        return false;
-    }
-    for (int waited = 0; waited < kAnswerMilliseconds; waited += 10) {
-        int status = 0;
-        pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-                logInfo("Opened " + address);
-                return true;
-            }
-            logWarning("Cannot open " + address + ": " + handler_ + " failed (" +
-                       (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
-                                          : std::string("killed")) +
-                       ")");
-            return false;
-        }
-        if (done < 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    running_.push_back(pid);
-    logInfo("Opened " + address + " (" + handler_ + " still busy)");
-    return true;
+    return launchHandler(handler_, address, running_);
 }
 
 bool cameraPermitted(const std::vector<VideoNodeAccess>& nodes) {
@@ -169,8 +182,12 @@ void DesktopPermissions::requestPermission(const std::string& name, Callbacks ca
     }
 }
 
-DesktopGallery::DesktopGallery(std::filesystem::path picturesFolder)
-    : picturesFolder_(std::move(picturesFolder)) {}
+DesktopGallery::DesktopGallery(std::filesystem::path picturesFolder, std::string handler)
+    : picturesFolder_(std::move(picturesFolder)), handler_(std::move(handler)) {}
+
+DesktopGallery::~DesktopGallery() {
+    reapHandlers(running_);
+}
 
 DesktopGallery::DesktopGallery() : DesktopGallery(userPicturesFolder()) {}
 
@@ -185,6 +202,22 @@ std::optional<std::filesystem::path> DesktopGallery::savePng(const std::string& 
 bool DesktopGallery::openAppSettings() {
     logWarning("App settings page: not available on the desktop");
     return false;
+}
+
+std::filesystem::path DesktopGallery::albumFolder(const std::string& album) const {
+    return picturesFolder_ / album;
+}
+
+bool DesktopGallery::openAlbumFolder(const std::string& album) {
+    reapHandlers(running_);
+    std::error_code ec;
+    // Absolute, so that the handler can never take it for one of its options.
+    const std::filesystem::path folder = std::filesystem::absolute(albumFolder(album), ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        logWarning("Cannot open " + albumFolder(album).string() + ": no such folder");
+        return false;
+    }
+    return launchHandler(handler_, folder.string(), running_);
 }
 
 void DesktopReviewClient::requestReviewFlow(std::function<void(Result)> done) {

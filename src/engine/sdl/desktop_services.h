@@ -70,9 +70,6 @@ bool cameraPermitted(const std::vector<VideoNodeAccess>& nodes);
 // it that exists, is a writable directory. Nothing is created to find out.
 bool albumWritable(const std::filesystem::path& albumFolder);
 
-// The album the app saves its photos and paintings into.
-inline constexpr const char* kGalleryAlbum = "Bindlewick";
-
 // A desktop asks no one: the camera is granted unless every webcam there is refuses to open
 // (always granted without webcam nodes to look at, for the test camera or none), storage when
 // the album folder can be written. Callbacks run before requestPermission returns.
@@ -109,19 +106,29 @@ class V4l2CameraService : public CameraService {
     V4l2Nodes nodes_;
 };
 
-// Saves into an album folder under the user's Pictures folder.
+// Saves into an album folder under the user's Pictures folder, and shows that folder with the
+// desktop's handler (xdg-open).
 class DesktopGallery : public Gallery {
   public:
-    explicit DesktopGallery(std::filesystem::path picturesFolder);
+    explicit DesktopGallery(std::filesystem::path picturesFolder, std::string handler = "xdg-open");
     DesktopGallery();  // the user's Pictures folder
+    ~DesktopGallery() override;
+    DesktopGallery(const DesktopGallery&) = delete;
+    DesktopGallery& operator=(const DesktopGallery&) = delete;
     std::optional<std::filesystem::path> savePng(const std::string& album,
                                                  const std::string& fileName,
                                                  const PixelBuffer& pixels) override;
     // No settings page for an app on a desktop: logs and returns false.
     bool openAppSettings() override;
+    std::filesystem::path albumFolder(const std::string& album) const override;
+    // The folder's path goes to the handler as its one argument, never through a shell.
+    // False when the handler is missing or says it failed.
+    bool openAlbumFolder(const std::string& album) override;
 
   private:
     std::filesystem::path picturesFolder_;
+    std::string handler_;
+    std::vector<int> running_;  // handlers that had not answered yet
 };
 
 // There is no store review dialogue on a desktop: every request ends with the error

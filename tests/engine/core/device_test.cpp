@@ -102,6 +102,34 @@ TEST(Links, StoreDeepLinksHaveAWebPageAndMailLinksAnAddress) {
     }
 }
 
+// The album's folder goes to the handler as one argument, however odd its name: no shell
+// ever reads it. A failing or missing handler says so, for the note to show the path.
+TEST_F(DeviceTest, DesktopGalleryOpensItsAlbumFolderWithoutAShell) {
+    LogCapture capture(LogCapture::Echo::Quiet);
+    auto handler = [&](const std::string& name, int exitCode) {
+        std::filesystem::path script = dir_ / name;
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" >> " << (dir_ / "args.txt")
+                              << "\nexit " << exitCode << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        return script.string();
+    };
+    const std::filesystem::path pictures = dir_ / "My $(touch pwned) Pictures";
+    const std::string album = "Bindlewick; rm -rf ~";
+    std::filesystem::create_directories(pictures / album);
+    DesktopGallery works(pictures, handler("opens", 0));
+    EXPECT_EQ(works.albumFolder(album), pictures / album);
+    EXPECT_TRUE(works.openAlbumFolder(album));
+    EXPECT_EQ(readText(dir_ / "args.txt"), (pictures / album).string() + "|");
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
+
+    EXPECT_FALSE(DesktopGallery(pictures, handler("fails", 2)).openAlbumFolder(album));
+    EXPECT_EQ(capture.count("failed (exit code 2)"), 1);
+    EXPECT_FALSE(DesktopGallery(pictures, (dir_ / "no-xdg-open").string()).openAlbumFolder(album));
+    EXPECT_FALSE(DesktopGallery(pictures, handler("never", 0)).openAlbumFolder("Missing"));
+    EXPECT_EQ(capture.count("no such folder"), 1);
+}
+
 // The desktop hands addresses to a handler program and believes its exit code: a machine
 // without a browser or mail program says so, and the app can show the address instead.
 TEST_F(DeviceTest, DesktopUrlOpenerBelievesItsHandler) {

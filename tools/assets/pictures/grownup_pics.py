@@ -94,6 +94,48 @@ def prompts():
             svg("%s/button_%s%s.svg" % (g, name, suffix), 320, 130, parts)
 
 
+def icon_picture(cx, cy, s, fill=WHITE, line=None):
+    """A framed picture: hills under a sun, for the album."""
+    line = line or dark(PINK, 0.1)
+    w, h = s * 2, s * 1.5
+    x, y = cx - s, cy - h / 2
+    return group([
+        rect(x, y, w, h, s * 0.22, fill=fill),
+        circle(x + w * 0.7, y + h * 0.32, s * 0.2, fill=line),
+        path("M%s %sL%s %sL%s %sL%s %sL%s %sZ" % (
+            k.f(x + w * 0.08), k.f(y + h * 0.88), k.f(x + w * 0.38), k.f(y + h * 0.45),
+            k.f(x + w * 0.58), k.f(y + h * 0.7), k.f(x + w * 0.72), k.f(y + h * 0.58),
+            k.f(x + w * 0.92), k.f(y + h * 0.88)), fill=line),
+    ])
+
+
+def album():
+    # The album behind the settings panel: its round button, the thumbnails' cards, the back
+    # arrow, the card of its questions and notes, and the empty album's picture.
+    g = "pictures/grownup"
+    for state in ("normal", "pressed"):
+        suffix = "" if state == "normal" else "_pressed"
+        parts, (cx, cy, r) = round_face(130, PINK, state, lip=8)
+        svg("%s/button_album%s.svg" % (g, suffix), 130, 130, parts + [icon_picture(cx, cy, r * 0.52)])
+        parts, (cx, cy, r) = round_face(130, BLUE, state, lip=8)
+        arrow = path("M%s %sL%s %sL%s %sM%s %sL%s %s" % (
+            k.f(cx + r * 0.1), k.f(cy - r * 0.42), k.f(cx - r * 0.34), k.f(cy), k.f(cx + r * 0.1), k.f(cy + r * 0.42),
+            k.f(cx - r * 0.3), k.f(cy), k.f(cx + r * 0.42), k.f(cy)),
+            fill="none", stroke=WHITE, stroke_width=r * 0.2, stroke_linecap="round", stroke_linejoin="round")
+        svg("%s/button_back%s.svg" % (g, suffix), 130, 130, parts + [arrow])
+    svg("%s/album_cell.svg" % g, 440, 300, [
+        rect(8, 14, 424, 280, 28, fill=dark(TEAL, 0.35), fill_opacity=0.25),
+        rect(6, 6, 428, 280, 28, fill=WHITE, stroke=light(TEAL, 0.5), stroke_width=4),
+    ])
+    parts = panel(1000, 560, colour=CREAM, border=PINK, r=60)
+    parts.append(group([circle(500, 96, 54, fill=light(PINK, 0.5)), icon_picture(500, 96, 30, line=PINK)]))
+    svg("%s/album_card.svg" % g, 1000, 560, parts)
+    svg("%s/album_empty.svg" % g, 360, 300, [
+        circle(180, 150, 140, fill=light(PINK, 0.75)),
+        icon_picture(180, 150, 90, line=light(PINK, 0.2)),
+    ])
+
+
 def incoming_call():
     g = "pictures/phone"
     # The overlay is shared by the dialer's outgoing call and the surprise incoming call.
@@ -125,4 +167,5 @@ def make():
     settings()
     exit_panel()
     prompts()
+    album()
     incoming_call()
