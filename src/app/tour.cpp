@@ -17,6 +17,7 @@
 #include "games/activity.h"
 #include "games/game_kinds.h"
 #include "games/game_main_control.h"
+#include "grownup/album_builder.h"
 #include "grownup/play_time.h"
 #include "grownup/settings_control.h"
 #include "phone/incoming_call.h"
@@ -270,11 +271,16 @@ bool Tour::tickGrownUp(Engine& engine, SdlPlatform& platform) {
         ok_ = false;
         return false;
     }
-    const std::string code = kCodes[static_cast<std::size_t>(grownUpStep_ / 2)];
-    const bool onBreak = grownUpStep_ % 2 == 1;
+    // Per language: the settings panel, the album over it, the break.
+    const std::string code = kCodes[static_cast<std::size_t>(grownUpStep_ / 3)];
+    const int shown = grownUpStep_ % 3;
+    const bool onAlbum = shown == 1;
+    const bool onBreak = shown == 2;
     if (!grownUpShown_) {
         CommonUsed::setLanguageOverride(engine, code);
         panel->setActive(true);
+        if (onAlbum)
+            if (auto* settings = panel->getComponent<SettingsControl>()) settings->openAlbum();
         if (onBreak) {
             limit->showBreak();
             limit->updateActionParent();  // as after the gate: the offers shown
@@ -284,13 +290,15 @@ bool Tour::tickGrownUp(Engine& engine, SdlPlatform& platform) {
         return true;
     }
     if (!settled(engine, kOverlaySettle)) return true;
-    shoot(platform, std::string(onBreak ? "Break-" : "Settings-") + code);
+    shoot(platform, std::string(onBreak ? "Break-" : onAlbum ? "Album-" : "Settings-") + code);
+    if (onAlbum)
+        if (GameObject* album = panel->find(album_names::kScreen)) engine.destroy(*album);
     if (onBreak) {
         limit->endBreak();
         panel->setActive(false);
     }
     grownUpShown_ = false;
-    return ++grownUpStep_ < static_cast<int>(kCodes.size()) * 2;
+    return ++grownUpStep_ < static_cast<int>(kCodes.size()) * 3;
 }
 
 void Tour::planVisits(Engine& engine) {

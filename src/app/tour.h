@@ -21,7 +21,8 @@ std::vector<std::string> labelProblems(const std::vector<SdlPlatform::DrawnLabel
 // it has drawn, the home screen once its intro settled, then every other scene after 2 s. The
 // learning games' scene is visited once per game, as its home icon would open it, and written
 // as GameMain-<icon>.png. Last, back home, the grown-up's screens in each language: the settings
-// panel as Settings-<code>.png and the play-time break with its offers as Break-<code>.png
+// panel as Settings-<code>.png, the album over it as Album-<code>.png and the play-time break
+// with its offers as Break-<code>.png
 // (the language for this run only; nothing is stored). On each picture it checks the labels: one
 // whose text leaves its box, runs into the edge of the card or button it sits on, or crosses a
 // picture beside it, is an error line.
@@ -56,7 +57,8 @@ class Tour {
     std::vector<Visit> pending_;
     std::optional<Visit> current_;
     std::string splash_;
-    int grownUpStep_ = -1;  // -1 until home has settled; then language * 2 + (break or not)
+    int grownUpStep_ =
+        -1;  // -1 until home has settled; then language * 3 + (settings, album, break)
     bool grownUpShown_ = false;
     bool ok_ = true;
 };

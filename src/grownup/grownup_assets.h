@@ -60,7 +60,7 @@ inline constexpr const char* kAlbumEmpty = "pictures/grownup/album_empty.svg";
 
 // The play-time limit's break.
 inline constexpr const char* kBreakPicture = "pictures/grownup/break_screen.svg";
-inline constexpr const char* kBreakChime = "sounds/grownup/gate.ogg";  // soft celesta notes
+inline constexpr const char* kBreakChime = "sounds/grownup/break.ogg";  // calm music-box notes
 
 // Shared.
 inline constexpr const char* kClick = "sounds/ui/click_pop.ogg";

@@ -121,8 +121,7 @@ void PlayTimeControl::showBreak() {
             " minutes are used up; time for a break");
     // A finger on the painting or a dragged note lets go; nothing it made is touched.
     if (auto* events = engine().subsystem<EventSystem>()) events->cancelPointers();
-    if (CentralControl* central = CentralControl::Instance(engine()).get())
-        central->CancelDialPanel();
+    // The pretend call keeps away by the screen's grown-up mark.
     if (GameObject* tools = grownUpTools.get()) tools->setActive(false);
     screen->setActive(true);
     if (AudioSource* sound = chime.get()) sound->play();

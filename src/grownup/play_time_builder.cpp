@@ -58,6 +58,7 @@ PlayTimeControl& buildPlayTime(GameObject& centralRoot) {
     ui::fillParent(screen);
     auto& backing = screen.addComponent<Image>();  // keeps every tap off the activity below
     backing.color = kNight;
+    screen.addComponent<GrownUpScreen>();  // no pretend call rings over it
     ui::makeFullScreenImage(screen, "BreakPicture", grownup_assets::kBreakPicture);
     GameObject& layer = ui::makeFittedLayer(screen, "BreakLayer", kDesign);
     GameObject& title = ui::makeLabel(layer, kTitle, kTitleSize, kTitleFontSize, kMoonInk);

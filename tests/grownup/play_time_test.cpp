@@ -113,6 +113,12 @@ TEST_F(PlayTimeTest, TheBreakComesWhenTheDaysMinutesAreUsedAndOnlyAGrownUpLiftsI
     EXPECT_GE(settings().getInt(keys::kUsed, 0), 600);  // written when it ran out
     EXPECT_TRUE(limit().chime->isPlaying());
     EXPECT_EQ(logs().count("the day's 10 minutes are used up"), 1);
+    // A grown-up's screen: a pretend call armed before it stays quiet, and none is armed.
+    EXPECT_TRUE(central().grownUpScreenShown());
+    const char* kept = "The pretend call is not armed while a grown-up screen is shown";
+    const int before = logs().count(kept);
+    central().OpenDialPanel();
+    EXPECT_EQ(logs().count(kept), before + 1);
 
     // Taps meet the break, not the home screen under it; waiting changes nothing.
     tap(centreOf(*home().gameObject().findDescendant("openSettingPanel")));
@@ -126,6 +132,7 @@ TEST_F(PlayTimeTest, TheBreakComesWhenTheDaysMinutesAreUsedAndOnlyAGrownUpLiftsI
     ASSERT_TRUE(offers().activeInHierarchy());
     tapObject(play_time_names::kMoreTime);
     EXPECT_FALSE(limit().onBreak());
+    EXPECT_FALSE(central().grownUpScreenShown());
     EXPECT_GE(settings().getInt(keys::kExtra, 0), PlayTimeLedger::kMoreSeconds);
     stepSeconds(9 * 60);
     EXPECT_FALSE(limit().onBreak());

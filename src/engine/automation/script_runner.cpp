@@ -49,6 +49,7 @@ constexpr Syntax kSyntax[] = {
     {"expect", "wwwr", "expect OBJECT FIELD OP VALUE"},
     {"expect-count", "wwn", "expect-count NAME OP N"},
     {"expect-file", "r", "expect-file GLOB"},
+    {"expect-no-file", "r", "expect-no-file GLOB"},
     {"expect-pixel", "wnnnnnn", "expect-pixel GLOB X Y R G B TOL"},
     {"close-window", "", "close-window"},
     {"expect-quit", "n", "expect-quit SECONDS"},
@@ -150,8 +151,8 @@ std::optional<std::string> validate(ScriptRunner::Command& c) {
     }
     if (v == "expect-count" && !isWhole(c.numbers[0]))
         return "expect-count: N must be a whole number";
-    if (v == "expect-file" || v == "expect-pixel") {
-        const std::string& glob = v == "expect-file" ? c.text : c.words[0];
+    if (v == "expect-file" || v == "expect-no-file" || v == "expect-pixel") {
+        const std::string& glob = v == "expect-pixel" ? c.words[0] : c.text;
         if (hasWildcards(std::filesystem::path(glob).parent_path().string()))
             return v + ": * and ? only in the last part of " + glob;
     }
@@ -450,6 +451,9 @@ void ScriptRunner::runCheck(Engine& engine, const Command& c) {
     } else if (c.verb == "expect-file") {
         if (findFiles(c.text).empty())
             check(c, "expected a file matching " + c.text + ", found none");
+    } else if (c.verb == "expect-no-file") {
+        if (auto found = findFiles(c.text); !found.empty())
+            check(c, "expected no file matching " + c.text + ", found " + found.front().string());
     } else if (c.verb == "expect-onscreen") {
         const Vec2 size = engine.screenSize();
         const Vec2 lo = engine.screenToWorld({0.0f, size.y});

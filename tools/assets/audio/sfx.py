@@ -64,6 +64,19 @@ def click_bubble():
     return envelope(x, 0.002, 0.02, exp_decay(0.028))
 
 
+def break_chime():
+    """Time for a break: three music-box notes falling slowly to rest over a soft chord."""
+    out = silence(4.2)
+    for at, name in ((0.0, 784.0), (0.6, 659.3), (1.2, 523.3), (2.1, 392.0)):
+        note = tone(lambda t, f=name: f, 1.9, ((1, 1.0), (2, 0.2), (3, 0.05)))
+        mix_into(out, envelope(note, 0.012, 0.5, exp_decay(0.7)), at, 0.5)
+    for f in (261.6, 329.6, 392.0):
+        pad = tone(lambda t, f=f: f * (1 + 0.002 * math.sin(2 * math.pi * 0.3 * t)), 3.6,
+                   ((1, 1.0), (2, 0.1)))
+        mix_into(out, envelope(pad, 0.9, 1.6), 0.3, 0.12)
+    return scale_to(out, 0.8)
+
+
 # ---- phone -----------------------------------------------------------------------------
 
 def bell_burst(seconds, f0=720.0, trill=16.0):
@@ -365,6 +378,10 @@ def make(manifest, workdir):
                         90)],
                   T150, 4, 1.3, "parental gate: the sound effect played each time the gate "
                   "opens (sfxAudioSource)", -3, fade=0.4)
+
+    out.synth("sounds/grownup/break.ogg", break_chime(),
+              "play-time break: a slow, soft music-box phrase falling to rest over a quiet "
+              "chord, once as the break screen comes (BreakChime)", -8)
 
     out.synth("sounds/camera/shutter.ogg", shutter(), "camera: shutter, on every photo", -2)
 
