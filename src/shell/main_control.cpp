@@ -134,8 +134,10 @@ void MainControl::start() {
         invoke("toolsBtnAnimation", kFirstVisitToolsDelay);
     }
     if (settingPanel) settingPanel->setActive(false);
-    // The settings panel over the screen translates its own labels.
+    // The settings panel over the screen translates its own labels. The title picture holds
+    // words too.
     LanguageService::of(engine()).follow(*this, [this] {
+        LoadFizzletTitle();
         std::vector<Ref<Text>> labels;
         for (const Ref<Text>& label : collectLabels(gameObject()))
             if (!settingPanel || !label->gameObject().isChildOf(*settingPanel))

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "phone_chrome/top_panel_control.h"
 #include "shell/central_control.h"
+#include "shell/language.h"
 #include "shell/main_control.h"
 #include "shell/shell_fixture.h"
 
@@ -168,6 +169,23 @@ TEST_F(MainTest, TheTitleIsTheCurrentLanguagesPicture) {
         std::string code = language == 2 ? "/de/" : "/es/";
         EXPECT_NE(title->sprite->file().string().find(code), std::string::npos);
         EXPECT_EQ(title->gameObject().sizeDelta(), title->sprite->size());
+    }
+}
+
+// The title picture carries the words "My little phone": a language chosen while the home
+// screen shows (the settings panel over it, the tour's languages) changes it at once, as it
+// changes the labels.
+TEST_F(MainTest, TheTitleFollowsALanguageChosenWhileTheHomeScreenShows) {
+    bootToHome();
+    settleAssets();
+    for (auto [index, code] :
+         {std::pair{1, "/fr/"}, std::pair{2, "/de/"}, std::pair{3, "/es/"}, std::pair{0, "/en/"}}) {
+        SCOPED_TRACE(code);
+        LanguageService::of(engine()).choose(index);
+        settleAssets();
+        Image* title = home().fizzletTitle.get();
+        ASSERT_TRUE(title && title->sprite);
+        EXPECT_NE(title->sprite->file().string().find(code), std::string::npos);
     }
 }
 
