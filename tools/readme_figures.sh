@@ -38,6 +38,19 @@ for i in 1 2 3 4 5; do
     best=$(awk -v a="${best:-$ms}" -v b="$ms" 'BEGIN { print (b < a ? b : a) }')
 done
 
+# The album of 1000 pictures (bench/album_bench.cpp), CPU time of the process, against its
+# floors; only where the benchmarks were built.
+bench=$build/album_bench
+[ -x "$bench" ] || { echo "no $bench: build with the benchmarks (BW_BENCH=ON)" >&2; exit 1; }
+"$bench" --benchmark_color=false >"$work/album.txt" 2>/dev/null
+# Name, time, unit, CPU time, unit, ...: the CPU time in milliseconds.
+ms() { awk -v n="$1/process_time" '$1 == n && $5 == "ms" { printf "%.1f", $4 }' "$work/album.txt"; }
+listed=$(ms BM_AlbumListing)
+listedFloor=$(ms BM_AlbumListingFloor)
+shown=$(ms BM_AlbumFirstScreen)
+shownFloor=$(ms BM_AlbumFirstScreenFloor)
+[ -n "$listed" ] && [ -n "$shown" ] || { echo "the album benchmark gave no times" >&2; exit 1; }
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 os=$(. /etc/os-release && echo "$PRETTY_NAME")
 table=$(cat <<TABLE
@@ -50,6 +63,8 @@ $os, load average $load when it started:
 | \`--monkey 800 --no-render\` | $seconds s, $fast events a second |
 | monkey events a second drawing every frame | $slow |
 | headless start-up to the first home-screen frame | $best ms |
+| album of 1000 pictures listed (CPU) | $listed ms (floor $listedFloor ms) |
+| album opened to its first screen of thumbnails (CPU, worker included) | $shown ms (floor $shownFloor ms; budget 1.5 x the floor) |
 TABLE
 )
 if [ "$write" = --write ]; then
