@@ -38,6 +38,14 @@ class DeviceTest : public ::testing::Test {
         dir_ = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
+    // A stand-in for xdg-open: it writes each argument on a line of args.txt and exits so.
+    std::string handler(const std::string& name, int exitCode) {
+        std::filesystem::path script = dir_ / name;
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << (dir_ / "args.txt")
+                              << "\nexit " << exitCode << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        return script.string();
+    }
 
     static std::string readText(const std::filesystem::path& p) {
         std::ifstream in(p);
@@ -106,20 +114,13 @@ TEST(Links, StoreDeepLinksHaveAWebPageAndMailLinksAnAddress) {
 // ever reads it. A failing or missing handler says so, for the note to show the path.
 TEST_F(DeviceTest, DesktopGalleryOpensItsAlbumFolderWithoutAShell) {
     LogCapture capture(LogCapture::Echo::Quiet);
-    auto handler = [&](const std::string& name, int exitCode) {
-        std::filesystem::path script = dir_ / name;
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" >> " << (dir_ / "args.txt")
-                              << "\nexit " << exitCode << "\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        return script.string();
-    };
     const std::filesystem::path pictures = dir_ / "My $(touch pwned) Pictures";
     const std::string album = "Bindlewick; rm -rf ~";
     std::filesystem::create_directories(pictures / album);
     DesktopGallery works(pictures, handler("opens", 0));
     EXPECT_EQ(works.albumFolder(album), pictures / album);
     EXPECT_TRUE(works.openAlbumFolder(album));
-    EXPECT_EQ(readText(dir_ / "args.txt"), (pictures / album).string() + "|");
+    EXPECT_EQ(readText(dir_ / "args.txt"), (pictures / album).string() + "\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
 
@@ -134,13 +135,6 @@ TEST_F(DeviceTest, DesktopGalleryOpensItsAlbumFolderWithoutAShell) {
 // without a browser or mail program says so, and the app can show the address instead.
 TEST_F(DeviceTest, DesktopUrlOpenerBelievesItsHandler) {
     LogCapture capture(LogCapture::Echo::Quiet);
-    auto handler = [&](const std::string& name, int exitCode) {
-        std::filesystem::path script = dir_ / name;
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << (dir_ / "args.txt")
-                              << "\nexit " << exitCode << "\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        return script.string();
-    };
     DesktopUrlOpener works(handler("opens", 0));
     EXPECT_TRUE(works.openUrl("market://details?id=com.bindlewick.app"));
     EXPECT_TRUE(works.openUrl("mailto:help@example.com?subject=Hi"));
