@@ -85,6 +85,9 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     static constexpr float kGrowPause = 0.2f;
     static constexpr float kFlyPause = 1.0f;
     static constexpr float kResetPause = 0.5f;
+    // A camera finer than the frame's design makes a larger photo, up to this many pixels on
+    // its longer side.
+    static constexpr float kLongestPhotoSide = 2048.0f;
 
     CameraControl();
 
@@ -187,6 +190,8 @@ class CameraControl : public ActivityControlOf<CameraControl>, public IControlPa
     GameObject* thumbnail() const;
     Image* thumbnailPhoto() const;
     PixelBuffer readPhotoRegion();
+    // Pixels a design unit of the photo region: 1, or the camera's where that is finer.
+    float photoScale() const;
     void savePhoto(const PixelBuffer& photo, const std::string& fileName);
     void reportUnwrittenPhotos();
     void colourFrameButtons(const std::string& chosen);

@@ -32,6 +32,17 @@ Image* imageOf(const GameObject* object) {
     return object ? object->getComponent<Image>() : nullptr;
 }
 
+// The canvas rectangle an object covers, whatever scales or moves it.
+Rect canvasBounds(const GameObject& object) {
+    const auto corners = object.worldCorners();
+    Vec2 low = corners[0], high = corners[0];
+    for (const Vec2& c : corners) {
+        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- frames
@@ -110,19 +121,37 @@ PixelBuffer CameraControl::readPhotoRegion() {
         logWarning("CameraControl: nothing draws the screen; the photo is empty");
         return {};
     }
-    // The region as it stands on screen, whatever scales and moves it; the reader cuts it to
-    // the screen and logs when nothing is left.
-    const auto corners = rectTransformPhoto->worldCorners();
-    Vec2 low = corners[0], high = corners[0];
-    for (const Vec2& c : corners) {
-        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
-        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+    // The region drawn afresh at its designed size (or the camera's, where that is finer),
+    // whatever the window's size and whatever scales the region to fit it; what stands over
+    // the region is in the photo as it is on screen.
+    const Rect region = canvasBounds(*rectTransformPhoto);
+    const float designWidth = rectTransformPhoto->rect().width;
+    if (region.width <= 0.0f || designWidth <= 0.0f) {
+        logWarning("CameraControl: the photo region has no size; the photo is empty");
+        return {};
     }
-    PixelBuffer photo = reader->readCanvasRect({low.x, low.y, high.x - low.x, high.y - low.y});
+    PixelBuffer photo =
+        reader->renderCanvasRect(region, photoScale() * designWidth / region.width);
     // A photo has no see-through parts.
     for (std::size_t i = 3; i < photo.rgba.size(); i += 4)
         photo.rgba[i] = 255;
     return photo;
+}
+
+float CameraControl::photoScale() const {
+    const Rect local = rectTransformPhoto ? rectTransformPhoto->rect() : Rect{};
+    const Vec2 design{local.width, local.height};
+    const float regionWidth = rectTransformPhoto ? canvasBounds(*rectTransformPhoto).width : 0.0f;
+    if (design.x <= 0.0f || design.y <= 0.0f || regionWidth <= 0.0f) return 1.0f;
+    float scale = 1.0f;
+    if (wTexture && deviceCameraPos && wTexture->width() > 0) {
+        // How many of the stream's pixels one design unit of the preview shows.
+        const auto corners = deviceCameraPos->worldCorners();
+        const float shown = (corners[3] - corners[0]).length() * design.x / regionWidth;
+        if (shown > 0.0f) scale = std::max(scale, static_cast<float>(wTexture->width()) / shown);
+    }
+    const float longest = std::max(design.x, design.y);
+    return std::min(scale, std::max(1.0f, kLongestPhotoSide / longest));
 }
 
 void CameraControl::savePhoto(const PixelBuffer& photo, const std::string& fileName) {
@@ -134,7 +163,7 @@ void CameraControl::savePhoto(const PixelBuffer& photo, const std::string& fileN
     setStatus("Save photo to android : " + storage);
     // Both failures were logged where they happened, once.
     if (photo.width <= 0 || photo.height <= 0) {
-        setStatus("Photo not saved: nothing of it is on screen");
+        setStatus("Photo not saved: it could not be drawn");
         return;
     }
     photoWriter_.write(*engine().services().gallery, kAlbum, fileName, photo);

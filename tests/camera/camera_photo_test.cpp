@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "camera/camera_control.h"
@@ -264,11 +265,15 @@ TEST_F(CameraPhotoTest, ThePhotoFlashesGrowsInTheMiddleThenFliesToTheCorner) {
     EXPECT_EQ(flash().color, kClear);
 }
 
-TEST_F(CameraPhotoTest, ThePhotoIsTheFramedRegionAsDrawnWithoutTheControls) {
+// The same photo whatever the window: the region's 1040 x 780 design units drawn at full scale.
+class CameraPhotoSizeTest : public CameraPhotoTest,
+                            public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(CameraPhotoSizeTest, ThePhotoIsTheFramedRegionAtItsDesignedSizeWithoutTheControls) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SdlVideo::Options options;
-    options.width = 960;
-    options.height = 540;
+    options.width = GetParam().first;
+    options.height = GetParam().second;
     options.headless = true;
     options.maxFps = 0;
     auto& video = engine().addSubsystem(std::make_unique<SdlVideo>(engine(), options));
@@ -292,6 +297,7 @@ TEST_F(CameraPhotoTest, ThePhotoIsTheFramedRegionAsDrawnWithoutTheControls) {
     const PixelBuffer before = video.readScreen();
     ASSERT_GT(countNear(before, panelColour, 2), 1000);
     ASSERT_GT(countNear(before, shutterColour, 2), 1000);
+    const long framesBefore = video.framesDrawn();
 
     tapObject("TakePhotoButton");
     waitForPhotos();
@@ -300,23 +306,25 @@ TEST_F(CameraPhotoTest, ThePhotoIsTheFramedRegionAsDrawnWithoutTheControls) {
     std::string error;
     auto photo = SdlPictureDecoder().decode(*gallery().saves()[0].path, 0, 0, error);
     ASSERT_TRUE(photo) << error;
-    // The region's 1040 x 780 design units at the half scale of a 960 x 540 screen.
-    EXPECT_EQ(photo->width, 520);
-    EXPECT_EQ(photo->height, 390);
+    EXPECT_EQ(photo->width, 1040);
+    EXPECT_EQ(photo->height, 780);
     EXPECT_EQ(countNear(*photo, panelColour, 12), 0);
     EXPECT_EQ(countNear(*photo, shutterColour, 12), 0);
-    // The rainbow frame's outer band at the edge, the test bars inside.
-    EXPECT_TRUE(near(pixel(*photo, 3, 195), {0x9B, 0x5D, 0xE5}, 30));
+    // The rainbow frame's outer band at the edge, the test bars inside, the test card's fixed
+    // strip under them: white in its second quarter, purple in its third.
+    EXPECT_TRUE(near(pixel(*photo, 6, 390), {0x9B, 0x5D, 0xE5}, 30));
     const std::vector<Rgb> bars = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
                                    {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
     int onBars = 0;
-    for (int x = 100; x < 420; ++x)
+    for (int x = 200; x < 840; ++x)
         for (const Rgb& bar : bars)
-            if (near(pixel(*photo, x, 195), bar, 12)) {
+            if (near(pixel(*photo, x, 390), bar, 12)) {
                 ++onBars;
                 break;
             }
-    EXPECT_GT(onBars, 300);
+    EXPECT_GT(onBars, 600);
+    EXPECT_TRUE(near(pixel(*photo, 390, 640), {255, 255, 255}, 12));
+    EXPECT_TRUE(near(pixel(*photo, 650, 640), {50, 0, 106}, 12));
     // The thumbnail shows the same picture; the controls are back.
     ASSERT_NE(camera.tex, nullptr);
     EXPECT_EQ(camera.tex->pixels().rgba, photo->rgba);
@@ -324,7 +332,18 @@ TEST_F(CameraPhotoTest, ThePhotoIsTheFramedRegionAsDrawnWithoutTheControls) {
     EXPECT_TRUE(camera.UIPanel->activeSelf());
     EXPECT_TRUE(shutter.activeSelf());
     EXPECT_TRUE(object("ShutterAudio").getComponent<AudioSource>()->isPlaying());
+    // The screen goes on drawing its own frames; once the photo has flown it is as before.
+    ASSERT_TRUE(waitForReset());
+    EXPECT_GT(video.framesDrawn(), framesBefore);
+    EXPECT_EQ(countNear(video.readScreen(), panelColour, 2), countNear(before, panelColour, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, CameraPhotoSizeTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 480}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 TEST_F(CameraPhotoTest, ThePhotoIsNamedAfterTheMomentItWasTaken) {
     using Moment = LocalDateTime;
@@ -398,29 +417,43 @@ TEST_F(CameraPhotoTest, WithNoCameraTheShutterFlashesButFilesNoPhoto) {
     EXPECT_TRUE(gallery().saves().empty()) << "no placeholder pictures in the album";
 }
 
-// The region as it stands on screen, cut to the screen; a photo that cannot be made or
-// written costs one log line and the status, and the screen goes on.
-TEST_F(CameraPhotoTest, APhotoOffScreenOrUnwritableIsReportedOnceAndTheScreenGoesOn) {
+// The region is drawn whole wherever it stands, even off the screen, at 1 pixel a unit or the
+// camera's own resolution where that is finer (up to 2048 pixels a side); a photo that cannot be
+// drawn or written costs one log line and the status, and the screen goes on.
+TEST_F(CameraPhotoTest, APhotoTakesTheRegionAtItsSizeAndAFailureIsReportedOnce) {
     struct Case {
         const char* what;
         float regionX;  // the region's offset from the middle of the design
+        Vec2 camera;    // the stream's size
+        bool painted;   // false: the reader has nothing to draw
         bool diskFull;
-        int savedWidth;  // 0: nothing written
+        int savedWidth, savedHeight;  // 0: nothing written
         const char* status;
         const char* logLine;
     };
     const Case cases[] = {
-        {"on screen", 0.0f, false, 1040, "Save photo to android : ", nullptr},
-        {"half off the right edge", 1000.0f, false, 480, "Save photo to android : ", nullptr},
-        {"off screen", 2000.0f, false, 0, "Photo not saved: nothing of it is on screen",
-         "not on screen"},
-        {"disk full", 0.0f, true, 0, "Photo not saved: Photo", "Gallery: cannot save"},
+        {"on screen", 0.0f, {640, 480}, true, false, 1040, 780, "Save photo to android : ", nullptr},
+        {"half off the right edge", 1000.0f, {640, 480}, true, false, 1040, 780,
+         "Save photo to android : ", nullptr},
+        {"off screen", 2000.0f, {640, 480}, true, false, 1040, 780, "Save photo to android : ",
+         nullptr},
+        {"a 720p camera", 0.0f, {1280, 720}, true, false, 1280, 960, "Save photo to android : ",
+         nullptr},
+        {"a 12 megapixel camera", 0.0f, {4000, 3000}, true, false, 2048, 1536,
+         "Save photo to android : ", nullptr},
+        {"nothing to draw", 0.0f, {640, 480}, false, false, 0, 0,
+         "Photo not saved: it could not be drawn", "nothing to draw"},
+        {"disk full", 0.0f, {640, 480}, true, true, 0, 0, "Photo not saved: Photo",
+         "Gallery: cannot save"},
     };
     FakeFrameReader& screen = paintedScreen();
+    const PixelBuffer painted = screen.readScreen();
     for (const Case& c : cases) {
+        screen.setScreen(c.painted ? painted : PixelBuffer{});
         gallery().setFailSaves(c.diskFull);
         const std::size_t savesBefore = gallery().saves().size();
         readyCamera();
+        plugCamera(static_cast<int>(c.camera.x), static_cast<int>(c.camera.y));
         open();
         stepSeconds(2.1);
         object("PhotoRegion").setAnchoredPosition({c.regionX, 70.0f});
@@ -433,13 +466,14 @@ TEST_F(CameraPhotoTest, APhotoOffScreenOrUnwritableIsReportedOnceAndTheScreenGoe
         EXPECT_FLOAT_EQ(asked.x, corners[0].x) << c.what;
         EXPECT_FLOAT_EQ(asked.y, corners[0].y) << c.what;
         EXPECT_FLOAT_EQ(asked.width, 1040.0f) << c.what;
+        EXPECT_FLOAT_EQ(asked.height, 780.0f) << c.what;
         const bool attempted = c.savedWidth > 0 || c.diskFull;
         ASSERT_EQ(gallery().saves().size(), savesBefore + (attempted ? 1u : 0u)) << c.what;
         if (c.savedWidth > 0) {
             const auto& save = gallery().saves().back();
             EXPECT_TRUE(save.path) << c.what;
             EXPECT_EQ(save.width, c.savedWidth) << c.what;
-            EXPECT_EQ(save.height, 780) << c.what;
+            EXPECT_EQ(save.height, c.savedHeight) << c.what;
         }
         if (c.logLine) {
             EXPECT_EQ(logs().count(c.logLine), 1) << c.what;

@@ -20,6 +20,11 @@ class FrameReader {
     virtual PixelBuffer readCanvasRect(Rect canvasRect) = 0;
     // The whole last frame.
     virtual PixelBuffer readScreen() = 0;
+    // The scenes as they are now, inside a canvas rectangle, drawn afresh off screen at
+    // pixelsPerUnit pixels a canvas unit, whatever the window's size: round(width x scale) by
+    // round(height x scale) pixels, with what lies off screen too. Empty, with one log line,
+    // when it cannot be drawn.
+    virtual PixelBuffer renderCanvasRect(Rect canvasRect, float pixelsPerUnit) = 0;
 };
 
 // Turns a picture file (PNG or SVG) into pixels.

@@ -40,6 +40,30 @@ PixelBuffer FakeFrameReader::readCanvasRect(Rect r) {
     return out;
 }
 
+PixelBuffer FakeFrameReader::renderCanvasRect(Rect r, float pixelsPerUnit) {
+    requests_.push_back(r);
+    renderScales_.push_back(pixelsPerUnit);
+    const int w = static_cast<int>(std::lround(r.width * pixelsPerUnit));
+    const int h = static_cast<int>(std::lround(r.height * pixelsPerUnit));
+    if (screen_.width <= 0 || w <= 0 || h <= 0) {
+        logWarning("Canvas render: nothing to draw");
+        return {};
+    }
+    const float scale = engine_.scaleFactor();
+    PixelBuffer out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The middle of the target pixel, in canvas units, then on the painted screen.
+            const float cx = r.x + (static_cast<float>(x) + 0.5f) / pixelsPerUnit;
+            const float cy = r.y + r.height - (static_cast<float>(y) + 0.5f) / pixelsPerUnit;
+            const int sx = static_cast<int>(std::floor(cx * scale));
+            const int sy = static_cast<int>(std::floor(static_cast<float>(screen_.height) - cy * scale));
+            if (sx < 0 || sy < 0 || sx >= screen_.width || sy >= screen_.height) continue;
+            std::copy_n(screen_.at(sx, sy), 4, out.at(x, y));
+        }
+    return out;
+}
+
 PixelBuffer FakeFrameReader::readScreen() {
     if (screen_.width <= 0) logWarning("Screen capture: nothing has been drawn");
     return screen_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/asset_catalogue.h"
@@ -27,6 +28,7 @@ struct SdlDraw::Frame {
     Affine toScreen;
     float scale = 1;
     double now = 0;
+    TextCache* texts = nullptr;  // none: the screen's own
 };
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer)
@@ -38,6 +40,7 @@ void SdlDraw::releaseAll() {
     previous_.clear();
     textures_.clear();
     texts_.clear();
+    if (regionTexts_) regionTexts_->clear();
 }
 
 SdlDraw::Change SdlDraw::record(Engine& engine, int outputWidth, int outputHeight) {
@@ -335,7 +338,8 @@ void SdlDraw::drawImage(Image& image, const LayoutInfo& info, const Frame& frame
 
 void SdlDraw::drawText(Text& text, const LayoutInfo& info, const Frame& frame) {
     if (text.color.a <= 0) return;
-    auto label = texts_.get(text, frame.scale, {info.rect.width, info.rect.height}, frame.now);
+    TextCache& texts = frame.texts ? *frame.texts : texts_;
+    auto label = texts.get(text, frame.scale, {info.rect.width, info.rect.height}, frame.now);
     if (!label) return;
     Vec2 block{static_cast<float>(label->width) / frame.scale,
                static_cast<float>(label->height) / frame.scale};
@@ -471,6 +475,32 @@ void SdlDraw::drawQuad(const TextureView& texture, const ScreenQuad& whole, Rect
         c.vertices[i][3] = tex[i][1];
     }
     commands_.push_back(c);
+}
+
+// A part of the canvas at a scale of its own, beside the frame kept for the screen.
+void SdlDraw::drawRegion(Engine& engine, Rect canvasRect, float pixelsPerUnit) {
+    if (!regionTexts_) regionTexts_ = std::make_unique<TextCache>(renderer_);
+    auto catalogue = engine.assets().catalogue();
+    regionTexts_->setAssetsRoot(catalogue ? catalogue->root() : defaultAssets_);
+
+    // The screen's recorded frame is what its next frame is compared with and what a read of
+    // the screen replays: it stays untouched. Pictures are shared (a raster per drawn size);
+    // labels are drawn apart, since a label has one texture at a time.
+    std::vector<DrawCommand> screenCommands = std::move(commands_);
+    std::vector<DrawnLabel> screenLabels = std::move(drawnLabels_);
+
+    // Canvas units (y up) to the target's pixels (y down), the rectangle's top left at 0, 0.
+    const float s = pixelsPerUnit;
+    const Frame frame{Affine{s, 0, 0, -s, -canvasRect.x * s, (canvasRect.y + canvasRect.height) * s},
+                      s, engine.clock().time(), regionTexts_.get()};
+    textures_.beginBatch();
+    walkScenes(engine, frame);
+    if (textures_.endBatch(frame.now)) walkScenes(engine, frame);
+    replay();
+    regionTexts_->sweep(frame.now);
+
+    commands_ = std::move(screenCommands);
+    drawnLabels_ = std::move(screenLabels);
 }
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,10 @@ class SdlDraw {
     // Issues the recorded calls to the renderer's current target; only inside area when one
     // is given (the rest of the target still holds the last frame).
     void replay(std::optional<PixelRect> area = std::nullopt) const;
+    // Draws the scenes as they are now onto the renderer's current target, the canvas
+    // rectangle filling it at pixelsPerUnit pixels a unit (a photo of part of the screen at a
+    // size of its own). The frame recorded for the screen, and its labels, stay as they were.
+    void drawRegion(Engine& engine, Rect canvasRect, float pixelsPerUnit);
     // Whether the recorded frame paints every pixel of the output, so no clear is needed.
     bool coversOutput() const { return coversOutput_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -114,6 +119,8 @@ class SdlDraw {
     int outputWidth_ = 0, outputHeight_ = 0;
     bool coversOutput_ = false;
     std::vector<DrawnLabel> drawnLabels_;
+    // Labels drawn at a region's scale: kept apart, so that the screen's stay as drawn.
+    std::unique_ptr<TextCache> regionTexts_;
 };
 
 }  // namespace bw

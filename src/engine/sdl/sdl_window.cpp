@@ -37,6 +37,8 @@ constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 180;
 constexpr const char* kAppIconPicture = "pictures/shell/app_icon.svg";
 constexpr int kWindowIconSize = 64;
+// The largest side drawn off screen where the renderer does not tell its own.
+constexpr int kMaxRenderSide = 4096;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
@@ -470,6 +472,43 @@ PixelBuffer SdlVideo::readScreen() {
         return {};
     }
     return readPixels(0, 0, outputWidth_, outputHeight_);
+}
+
+PixelBuffer SdlVideo::renderCanvasRect(Rect canvasRect, float pixelsPerUnit) {
+    const auto refuse = [&](const std::string& why) {
+        logWarning("Canvas render of " + std::to_string(canvasRect.width) + " x " +
+                   std::to_string(canvasRect.height) + " units: " + why);
+        return PixelBuffer{};
+    };
+    if (!renderer_) return refuse("nothing draws");
+    const float width = std::round(canvasRect.width * pixelsPerUnit);
+    const float height = std::round(canvasRect.height * pixelsPerUnit);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    const float largest = static_cast<float>(
+        std::min(info.max_texture_width > 0 ? info.max_texture_width : kMaxRenderSide,
+                 info.max_texture_height > 0 ? info.max_texture_height : kMaxRenderSide));
+    if (!(width >= 1.0f && height >= 1.0f)) return refuse("no pixels at that scale");
+    if (width > largest || height > largest)
+        return refuse("larger than the renderer's largest picture");
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return refuse("the renderer cannot draw off screen");
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    SdlTexturePtr target(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!target) return refuse(std::string("no target texture: ") + SDL_GetError());
+
+    SDL_Renderer* r = renderer_.get();
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target.get());
+    clearToBackground(std::nullopt);
+    draw_->drawRegion(*engine_, canvasRect, pixelsPerUnit);
+    PixelBuffer out(w, h);
+    const int rc =
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+    SDL_SetRenderTarget(r, before);
+    if (rc != 0) return refuse(std::string("cannot read it back: ") + SDL_GetError());
+    return out;
 }
 
 bool SdlVideo::saveScreenshot(const std::filesystem::path& file) {

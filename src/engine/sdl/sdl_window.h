@@ -93,6 +93,8 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
 
     PixelBuffer readCanvasRect(Rect canvasRect) override;
     PixelBuffer readScreen() override;
+    // Drawn into a target texture of its own; nothing shown or kept for the screen changes.
+    PixelBuffer renderCanvasRect(Rect canvasRect, float pixelsPerUnit) override;
     bool saveScreenshot(const std::filesystem::path& file);
 
     // The window's size in window coordinates (not full screen); the frame follows at once.
