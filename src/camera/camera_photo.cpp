@@ -130,8 +130,7 @@ PixelBuffer CameraControl::readPhotoRegion() {
         logWarning("CameraControl: the photo region has no size; the photo is empty");
         return {};
     }
-    PixelBuffer photo =
-        reader->renderCanvasRect(region, photoScale() * designWidth / region.width);
+    PixelBuffer photo = reader->renderCanvasRect(region, photoScale() * designWidth / region.width);
     // A photo has no see-through parts.
     for (std::size_t i = 3; i < photo.rgba.size(); i += 4)
         photo.rgba[i] = 255;

@@ -110,8 +110,8 @@ std::vector<std::string> layoutProblems(const LetterPicture& p) {
     const char* names[] = {"capital", "lowercase"};
     for (int i = 0; i < 2; ++i) {
         const Box& b = i == 0 ? capital : lower;
-        for (auto [x, y] : {std::pair{b.left, b.top}, {b.right, b.top}, {b.left, b.bottom},
-                            {b.right, b.bottom}})
+        for (auto [x, y] :
+             {std::pair{b.left, b.top}, {b.right, b.top}, {b.left, b.bottom}, {b.right, b.bottom}})
             if (!insideCard(*p.card, kMargin, x, y)) {
                 problems.push_back(std::string("the ") + names[i] + " comes within " +
                                    std::to_string(static_cast<int>(kMargin)) +

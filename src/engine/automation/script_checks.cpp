@@ -211,4 +211,18 @@ std::optional<std::string> checkPixel(Engine& engine, const std::string& pattern
            ", actual " + rgb(actual);
 }
 
+std::optional<std::string> checkPictureSize(Engine& engine, const std::string& pattern, int width,
+                                            int height) {
+    auto files = findFiles(pattern);
+    if (files.empty()) return "expected a picture matching " + pattern + ", found none";
+    const std::filesystem::path& file = files.front();
+    auto pixels = engine.decodePicture(file);
+    if (!pixels || pixels->width <= 0)
+        return "expected a picture in " + file.string() + ", but it cannot be decoded";
+    if (pixels->width == width && pixels->height == height) return std::nullopt;
+    return "expected " + file.string() + " to be " + std::to_string(width) + " x " +
+           std::to_string(height) + ", but it is " + std::to_string(pixels->width) + " x " +
+           std::to_string(pixels->height);
+}
+
 }  // namespace bw

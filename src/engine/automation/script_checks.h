@@ -51,5 +51,8 @@ struct PixelCheck {
 // Decodes the first matching picture and reads its pixel (origin top left).
 std::optional<std::string> checkPixel(Engine& engine, const std::string& pattern,
                                       const PixelCheck& check);
+// Decodes the first matching picture and compares its size.
+std::optional<std::string> checkPictureSize(Engine& engine, const std::string& pattern, int width,
+                                            int height);
 
 }  // namespace bw

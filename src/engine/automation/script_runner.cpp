@@ -51,6 +51,7 @@ constexpr Syntax kSyntax[] = {
     {"expect-file", "r", "expect-file GLOB"},
     {"expect-no-file", "r", "expect-no-file GLOB"},
     {"expect-pixel", "wnnnnnn", "expect-pixel GLOB X Y R G B TOL"},
+    {"expect-size", "wnn", "expect-size GLOB WIDTH HEIGHT"},
     {"close-window", "", "close-window"},
     {"expect-quit", "n", "expect-quit SECONDS"},
     {"key", "r", "key NAME"},
@@ -151,11 +152,13 @@ std::optional<std::string> validate(ScriptRunner::Command& c) {
     }
     if (v == "expect-count" && !isWhole(c.numbers[0]))
         return "expect-count: N must be a whole number";
-    if (v == "expect-file" || v == "expect-no-file" || v == "expect-pixel") {
-        const std::string& glob = v == "expect-pixel" ? c.words[0] : c.text;
+    if (v == "expect-file" || v == "expect-no-file" || v == "expect-pixel" || v == "expect-size") {
+        const std::string& glob = v == "expect-pixel" || v == "expect-size" ? c.words[0] : c.text;
         if (hasWildcards(std::filesystem::path(glob).parent_path().string()))
             return v + ": * and ? only in the last part of " + glob;
     }
+    if (v == "expect-size" && !(isWhole(c.numbers[0]) && isWhole(c.numbers[1])))
+        return "expect-size: WIDTH and HEIGHT are whole numbers";
     if (v == "expect-pixel") {
         for (std::size_t i = 0; i < c.numbers.size(); ++i)
             if (!isWhole(c.numbers[i])) return "expect-pixel: X Y R G B TOL are whole numbers";
@@ -464,6 +467,9 @@ void ScriptRunner::runCheck(Engine& engine, const Command& c) {
     } else if (c.verb == "expect-pixel") {
         auto n = [&](std::size_t i) { return static_cast<int>(c.numbers[i]); };
         check(c, checkPixel(engine, c.words[0], {n(0), n(1), n(2), n(3), n(4), n(5)}));
+    } else if (c.verb == "expect-size") {
+        check(c, checkPictureSize(engine, c.words[0], static_cast<int>(c.numbers[0]),
+                                  static_cast<int>(c.numbers[1])));
     }
 }
 

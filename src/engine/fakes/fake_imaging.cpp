@@ -57,7 +57,8 @@ PixelBuffer FakeFrameReader::renderCanvasRect(Rect r, float pixelsPerUnit) {
             const float cx = r.x + (static_cast<float>(x) + 0.5f) / pixelsPerUnit;
             const float cy = r.y + r.height - (static_cast<float>(y) + 0.5f) / pixelsPerUnit;
             const int sx = static_cast<int>(std::floor(cx * scale));
-            const int sy = static_cast<int>(std::floor(static_cast<float>(screen_.height) - cy * scale));
+            const int sy =
+                static_cast<int>(std::floor(static_cast<float>(screen_.height) - cy * scale));
             if (sx < 0 || sy < 0 || sx >= screen_.width || sy >= screen_.height) continue;
             std::copy_n(screen_.at(sx, sy), 4, out.at(x, y));
         }

@@ -491,8 +491,9 @@ void SdlDraw::drawRegion(Engine& engine, Rect canvasRect, float pixelsPerUnit) {
 
     // Canvas units (y up) to the target's pixels (y down), the rectangle's top left at 0, 0.
     const float s = pixelsPerUnit;
-    const Frame frame{Affine{s, 0, 0, -s, -canvasRect.x * s, (canvasRect.y + canvasRect.height) * s},
-                      s, engine.clock().time(), regionTexts_.get()};
+    const Frame frame{
+        Affine{s, 0, 0, -s, -canvasRect.x * s, (canvasRect.y + canvasRect.height) * s}, s,
+        engine.clock().time(), regionTexts_.get()};
     textures_.beginBatch();
     walkScenes(engine, frame);
     if (textures_.endBatch(frame.now)) walkScenes(engine, frame);

@@ -504,8 +504,7 @@ PixelBuffer SdlVideo::renderCanvasRect(Rect canvasRect, float pixelsPerUnit) {
     clearToBackground(std::nullopt);
     draw_->drawRegion(*engine_, canvasRect, pixelsPerUnit);
     PixelBuffer out(w, h);
-    const int rc =
-        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+    const int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
     SDL_SetRenderTarget(r, before);
     if (rc != 0) return refuse(std::string("cannot read it back: ") + SDL_GetError());
     return out;

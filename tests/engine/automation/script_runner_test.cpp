@@ -61,6 +61,7 @@ TEST(ScriptParse, RefusesBadLinesNamingTheLine) {
         {"expect-file shots/*/a.png\n", "line 1: expect-file: * and ? only in the last part"},
         {"expect-pixel a.png 1 2 300 0 0 0\n", "line 1: expect-pixel: R G B go from 0 to 255"},
         {"expect-pixel a.png 1 2 3 0 0\n", "line 1: expect-pixel takes"},
+        {"expect-size a.png 8 4.5\n", "line 1: expect-size: WIDTH and HEIGHT are whole numbers"},
         // Found by fuzzing: numbers too large for the counts made of them.
         {"expect-count A = 1e30\n",
          "line 1: expect-count takes expect-count NAME OP N (1e30 is out"},
@@ -192,6 +193,10 @@ TEST_F(ScriptTest, ExpectFileAndPixelReadWhatWasWritten) {
     EXPECT_EQ(run("expect-pixel " + shots + "/*.png 0 0 0 0 0 0\n"), 0) << lastError();
     EXPECT_EQ(run("expect-pixel " + shots + "/b_*.png 8 0 0 0 0 255\n"), 6);
     EXPECT_NE(lastError().find("the picture is 8 x 4"), std::string::npos) << lastError();
+
+    EXPECT_EQ(run("expect-size " + shots + "/b_*.png 8 4\n"), 0) << lastError();
+    EXPECT_EQ(run("expect-size " + shots + "/b_*.png 4 8\n"), 6);
+    EXPECT_NE(lastError().find("to be 4 x 8, but it is 8 x 4"), std::string::npos) << lastError();
 }
 
 TEST_F(ScriptTest, ExpectOnScreenWantsAllOfTheRectangleShowing) {
