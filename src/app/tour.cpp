@@ -104,13 +104,17 @@ bool within(const GameObject& o, const GameObject& ancestor) {
 
 // A button's label reads at least as large as the body text of the panel it stands on: the
 // size most of the plain labels (no titles, no controls' own) of the nearest card above the
-// button share, the smaller on a tie. A card with only a title sets no size.
+// button share, the smaller on a tie. A card with only a title sets no size. A caption under a
+// picture button (the hang-up under the red phone on a call card) is spared: the picture is
+// what the child knows the button by, and its name is set at the app's caption size, as the
+// home icons' names are, however large the status words of the card beside it.
 void checkLabelSizes(const std::vector<SdlPlatform::DrawnLabel>& labels,
                      std::vector<std::string>& problems) {
     for (const auto& label : labels) {
         const Text* text = label.text.get();
         const GameObject* button = text ? controlOf<Button>(text->gameObject()) : nullptr;
         if (!button || label.turned) continue;
+        if (label.box.y + label.box.height <= bounds(*button).y + kSlack) continue;  // a caption
         for (const GameObject* panel = button->parent(); panel; panel = panel->parent()) {
             if (!drawsAPicture(*panel)) continue;
             std::map<int, std::vector<const SdlPlatform::DrawnLabel*>> bySize;

@@ -52,8 +52,9 @@ class LabelSizeTest : public testing::CameraTest {
             EXPECT_TRUE(labelProblems(drawn(video)).empty()) << joined(labelProblems(drawn(video)));
         }
     }
-    // A card with a title, a line of body text and one button with a label of that size.
-    void openCard(int buttonFont, bool withBody = true) {
+    // A card with a title, a line of body text and one button with a label of that size, on
+    // its face or as a caption under it.
+    void openCard(int buttonFont, bool withBody = true, bool caption = false) {
         openScene("Card", [=](Scene& s) {
             GameObject& canvas = ui::makeCanvas(s, "Canvas");
             GameObject& card = ui::makePanel(canvas, "Card", {1000.0f, 700.0f});
@@ -65,7 +66,12 @@ class LabelSizeTest : public testing::CameraTest {
             button.addComponent<Image>().sprite = Picture::fromPixels("face", PixelBuffer(4, 4));
             button.addComponent<Button>();
             button.setAnchoredPosition({0, -200});
-            ui::makeLabel(button, "OkLabel", {360.0f, 120.0f}, buttonFont);
+            GameObject& label =
+                ui::makeLabel(button, "OkLabel", {360.0f, caption ? 60.0f : 120.0f}, buttonFont);
+            if (caption) {
+                button.setAnchoredPosition({0, -150});
+                ui::placeAt(label, ui::kBottom, ui::kTop, {0.0f, -6.0f});
+            }
         });
         stepFrames(1);
     }
@@ -83,6 +89,9 @@ TEST_F(LabelSizeTest, AButtonLabelSmallerThanItsPanelsBodyTextIsReported) {
     EXPECT_TRUE(labelProblems(drawn(video)).empty()) << joined(labelProblems(drawn(video)));
     // A title alone is no body text to measure against.
     openCard(24, false);
+    EXPECT_TRUE(labelProblems(drawn(video)).empty()) << joined(labelProblems(drawn(video)));
+    // A caption under a picture button is a name, like a home icon's, not the button's words.
+    openCard(24, true, true);
     EXPECT_TRUE(labelProblems(drawn(video)).empty()) << joined(labelProblems(drawn(video)));
 }
 
