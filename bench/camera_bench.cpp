@@ -1,6 +1,7 @@
-// The camera screen's two costs: a frame of the screen while the live preview runs (the newest
-// camera picture handed to the preview, no drawing), and writing a photo into the album, which
-// happens inside the frame of the capture.
+// The camera screen's costs: a frame of the screen while the live preview runs (the newest
+// camera picture handed to the preview, no drawing), drawing the framed region off screen for a
+// photo, and writing a photo into the album, which happens beside the frame of the capture.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/fakes/fake_permissions.h"
 #include "engine/fakes/fake_services.h"
+#include "engine/sdl/sdl_window.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
 
@@ -88,8 +90,66 @@ void BM_CameraFrameWithLivePreview(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraFrameWithLivePreview)->Unit(benchmark::kMicrosecond);
 
-// A photo with gentle gradients and sensor noise: the photo region of a 1920 x 1080 screen, and
-// a whole 1280 x 720 frame.
+// The draw of a photo: the framed region of the camera screen (1040 x 780 design units) drawn
+// off screen by the headless renderer at a photo's scale, 1 (a 640 x 480 camera) or 1280/1040
+// (a 720p camera), in a 1280 x 720 window. Cold: the screen has gone on for 5 s since the last
+// photo, so the pictures' rasters at the photo's size were released, as between two photos of a
+// child (the shutter is locked for 4 s); warm: one photo right after another.
+void BM_PhotoOfTheFramedRegion(benchmark::State& state) {
+    const float scale = static_cast<float>(state.range(0)) / 1040.0f;
+    const bool cold = state.range(1) != 0;
+    auto dir = std::filesystem::temp_directory_path() / "bw-camera-bench-region";
+    std::filesystem::create_directories(dir);
+    bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
+    {
+        auto services = std::make_unique<bw::Services>(bw::makeFakeServices(dir));
+        services->cameras = std::make_unique<BenchCameras>();
+        auto permissions = std::make_unique<bw::FakePermissions>();
+        permissions->setGranted(bw::permission::kCamera, true);
+        permissions->setGranted(bw::permission::kWriteExternalStorage, true);
+        services->permissions = std::move(permissions);
+        bw::Engine engine(std::move(services));
+        engine.clock().setFixedStep(bw::Clock::kFixedStep);
+        engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        bw::SdlVideo::Options options;
+        options.headless = true;
+        options.maxFps = 0;
+        options.drawEveryFrame = false;
+        auto& video = engine.addSubsystem(std::make_unique<bw::SdlVideo>(engine, options));
+        bw::registerActivityScene(engine, bw::cameraActivity());
+        engine.loadSceneNow(bw::scenes::kCamera);
+        engine.stepFrames(150);  // past the start sequence: the preview runs
+        bw::GameObject* region = engine.find("PhotoRegion");
+        if (!video.isOpen() || !region) {
+            state.SkipWithError("no renderer or no photo region");
+            return;
+        }
+        const auto c = region->worldCorners();
+        const bw::Rect rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+        video.drawFrame();
+        int pixels = 0;
+        for (auto _ : state) {
+            if (cold) {
+                state.PauseTiming();
+                engine.stepFrames(300);
+                video.drawFrame();  // the screen's frame, which lets unused rasters go
+                state.ResumeTiming();
+            }
+            bw::PixelBuffer photo = engine.frameReader()->renderCanvasRect(rect, scale);
+            pixels = photo.width * photo.height;
+            benchmark::DoNotOptimize(photo.rgba.data());
+        }
+        state.counters["photo_kpixels"] = pixels / 1000.0;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PhotoOfTheFramedRegion)
+    ->ArgsProduct({{1040, 1280}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A photo with gentle gradients and sensor noise: the photo at its designed 1040 x 780, as a
+// 720p camera makes it (1280 x 960), and a whole 1280 x 720 frame.
 void BM_SavePhotoToAlbum(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "bw-camera-bench-album";
     bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
@@ -117,7 +177,11 @@ void BM_SavePhotoToAlbum(benchmark::State& state) {
     state.counters["png_kib"] = static_cast<double>(bytes) / 1024.0;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SavePhotoToAlbum)->Args({1040, 780})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePhotoToAlbum)
+    ->Args({1040, 780})
+    ->Args({1280, 960})
+    ->Args({1280, 720})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
