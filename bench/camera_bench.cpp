@@ -62,20 +62,27 @@ class BenchCameras : public bw::CameraService {
     }
 };
 
+// An engine with the bench camera and both permissions given, on a fixed step.
+std::unique_ptr<bw::Engine> cameraEngine(const std::filesystem::path& dir) {
+    auto services = std::make_unique<bw::Services>(bw::makeFakeServices(dir));
+    services->cameras = std::make_unique<BenchCameras>();
+    auto permissions = std::make_unique<bw::FakePermissions>();
+    permissions->setGranted(bw::permission::kCamera, true);
+    permissions->setGranted(bw::permission::kWriteExternalStorage, true);
+    services->permissions = std::move(permissions);
+    auto engine = std::make_unique<bw::Engine>(std::move(services));
+    engine->clock().setFixedStep(bw::Clock::kFixedStep);
+    engine->assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
+    return engine;
+}
+
 void BM_CameraFrameWithLivePreview(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "bw-camera-bench";
     std::filesystem::create_directories(dir);
     bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
     {
-        auto services = std::make_unique<bw::Services>(bw::makeFakeServices(dir));
-        services->cameras = std::make_unique<BenchCameras>();
-        auto permissions = std::make_unique<bw::FakePermissions>();
-        permissions->setGranted(bw::permission::kCamera, true);
-        permissions->setGranted(bw::permission::kWriteExternalStorage, true);
-        services->permissions = std::move(permissions);
-        bw::Engine engine(std::move(services));
-        engine.clock().setFixedStep(bw::Clock::kFixedStep);
-        engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
+        auto owned = cameraEngine(dir);
+        bw::Engine& engine = *owned;
         bw::registerActivityScene(engine, bw::cameraActivity());
         engine.loadSceneNow(bw::scenes::kCamera);
         engine.stepFrames(150);  // past the start sequence: the preview runs
@@ -102,15 +109,8 @@ void BM_PhotoOfTheFramedRegion(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
     {
-        auto services = std::make_unique<bw::Services>(bw::makeFakeServices(dir));
-        services->cameras = std::make_unique<BenchCameras>();
-        auto permissions = std::make_unique<bw::FakePermissions>();
-        permissions->setGranted(bw::permission::kCamera, true);
-        permissions->setGranted(bw::permission::kWriteExternalStorage, true);
-        services->permissions = std::move(permissions);
-        bw::Engine engine(std::move(services));
-        engine.clock().setFixedStep(bw::Clock::kFixedStep);
-        engine.assets().setCatalogue(bw::AssetCatalogue::load(bw::findAssetsDir()));
+        auto owned = cameraEngine(dir);
+        bw::Engine& engine = *owned;
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         bw::SdlVideo::Options options;
         options.headless = true;

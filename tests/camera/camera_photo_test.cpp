@@ -421,86 +421,34 @@ TEST_F(CameraPhotoTest, WithNoCameraTheShutterFlashesButFilesNoPhoto) {
 // camera's own resolution where that is finer (up to 2048 pixels a side); a photo that cannot be
 // drawn or written costs one log line and the status, and the screen goes on.
 TEST_F(CameraPhotoTest, APhotoTakesTheRegionAtItsSizeAndAFailureIsReportedOnce) {
+    enum class Trouble { None, NothingToDraw, DiskFull };
     struct Case {
         const char* what;
         float regionX;  // the region's offset from the middle of the design
         Vec2 camera;    // the stream's size
-        bool painted;   // false: the reader has nothing to draw
-        bool diskFull;
-        int savedWidth, savedHeight;  // 0: nothing written
+        Trouble trouble;
+        Vec2 saved;  // 0 x 0: nothing written
         const char* status;
         const char* logLine;
     };
+    constexpr const char* kSaved = "Save photo to android : ";
+    constexpr const char* kNotDrawn = "Photo not saved: it could not be drawn";
+    constexpr const char* kUnwritten = "Photo not saved: Photo";  // and its name
+    using enum Trouble;
     const Case cases[] = {
-        {"on screen",
-         0.0f,
-         {640, 480},
-         true,
-         false,
-         1040,
-         780,
-         "Save photo to android : ",
-         nullptr},
-        {"half off the right edge",
-         1000.0f,
-         {640, 480},
-         true,
-         false,
-         1040,
-         780,
-         "Save photo to android : ",
-         nullptr},
-        {"off screen",
-         2000.0f,
-         {640, 480},
-         true,
-         false,
-         1040,
-         780,
-         "Save photo to android : ",
-         nullptr},
-        {"a 720p camera",
-         0.0f,
-         {1280, 720},
-         true,
-         false,
-         1280,
-         960,
-         "Save photo to android : ",
-         nullptr},
-        {"a 12 megapixel camera",
-         0.0f,
-         {4000, 3000},
-         true,
-         false,
-         2048,
-         1536,
-         "Save photo to android : ",
-         nullptr},
-        {"nothing to draw",
-         0.0f,
-         {640, 480},
-         false,
-         false,
-         0,
-         0,
-         "Photo not saved: it could not be drawn",
-         "nothing to draw"},
-        {"disk full",
-         0.0f,
-         {640, 480},
-         true,
-         true,
-         0,
-         0,
-         "Photo not saved: Photo",
-         "Gallery: cannot save"},
+        {"on screen", 0.0f, {640, 480}, None, {1040, 780}, kSaved, nullptr},
+        {"half off screen", 1000.0f, {640, 480}, None, {1040, 780}, kSaved, nullptr},
+        {"off screen", 2000.0f, {640, 480}, None, {1040, 780}, kSaved, nullptr},
+        {"a 720p camera", 0.0f, {1280, 720}, None, {1280, 960}, kSaved, nullptr},
+        {"a 12 megapixel camera", 0.0f, {4000, 3000}, None, {2048, 1536}, kSaved, nullptr},
+        {"nothing to draw", 0.0f, {640, 480}, NothingToDraw, {}, kNotDrawn, "nothing to draw"},
+        {"disk full", 0.0f, {640, 480}, DiskFull, {}, kUnwritten, "Gallery: cannot save"},
     };
     FakeFrameReader& screen = paintedScreen();
     const PixelBuffer painted = screen.readScreen();
     for (const Case& c : cases) {
-        screen.setScreen(c.painted ? painted : PixelBuffer{});
-        gallery().setFailSaves(c.diskFull);
+        screen.setScreen(c.trouble == NothingToDraw ? PixelBuffer{} : painted);
+        gallery().setFailSaves(c.trouble == DiskFull);
         const std::size_t savesBefore = gallery().saves().size();
         readyCamera();
         plugCamera(static_cast<int>(c.camera.x), static_cast<int>(c.camera.y));
@@ -517,13 +465,13 @@ TEST_F(CameraPhotoTest, APhotoTakesTheRegionAtItsSizeAndAFailureIsReportedOnce) 
         EXPECT_FLOAT_EQ(asked.y, corners[0].y) << c.what;
         EXPECT_FLOAT_EQ(asked.width, 1040.0f) << c.what;
         EXPECT_FLOAT_EQ(asked.height, 780.0f) << c.what;
-        const bool attempted = c.savedWidth > 0 || c.diskFull;
+        const bool attempted = c.saved.x > 0 || c.trouble == DiskFull;
         ASSERT_EQ(gallery().saves().size(), savesBefore + (attempted ? 1u : 0u)) << c.what;
-        if (c.savedWidth > 0) {
+        if (c.saved.x > 0) {
             const auto& save = gallery().saves().back();
             EXPECT_TRUE(save.path) << c.what;
-            EXPECT_EQ(save.width, c.savedWidth) << c.what;
-            EXPECT_EQ(save.height, c.savedHeight) << c.what;
+            EXPECT_EQ(save.width, static_cast<int>(c.saved.x)) << c.what;
+            EXPECT_EQ(save.height, static_cast<int>(c.saved.y)) << c.what;
         }
         if (c.logLine) {
             EXPECT_EQ(logs().count(c.logLine), 1) << c.what;

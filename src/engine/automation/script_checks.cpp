@@ -184,14 +184,34 @@ std::vector<std::filesystem::path> findFiles(const std::string& pattern) {
     return out;
 }
 
+namespace {
+
+// The first picture matching pattern, decoded; nothing, with the reason in problem, when there is
+// none or it cannot be decoded.
+std::optional<PixelBuffer> firstPicture(Engine& engine, const std::string& pattern,
+                                        std::filesystem::path& file, std::string& problem) {
+    auto files = findFiles(pattern);
+    if (files.empty()) {
+        problem = "expected a picture matching " + pattern + ", found none";
+        return std::nullopt;
+    }
+    file = files.front();
+    auto pixels = engine.decodePicture(file);
+    if (!pixels || pixels->width <= 0) {
+        problem = "expected a picture in " + file.string() + ", but it cannot be decoded";
+        return std::nullopt;
+    }
+    return pixels;
+}
+
+}  // namespace
+
 std::optional<std::string> checkPixel(Engine& engine, const std::string& pattern,
                                       const PixelCheck& c) {
-    auto files = findFiles(pattern);
-    if (files.empty()) return "expected a picture matching " + pattern + ", found none";
-    const std::filesystem::path& file = files.front();
-    auto pixels = engine.decodePicture(file);
-    if (!pixels || pixels->width <= 0)
-        return "expected a picture in " + file.string() + ", but it cannot be decoded";
+    std::filesystem::path file;
+    std::string problem;
+    auto pixels = firstPicture(engine, pattern, file, problem);
+    if (!pixels) return problem;
     if (c.x >= pixels->width || c.y >= pixels->height)
         return "expected pixel " + std::to_string(c.x) + " " + std::to_string(c.y) + " in " +
                file.string() + ", but the picture is " + std::to_string(pixels->width) + " x " +
@@ -213,12 +233,10 @@ std::optional<std::string> checkPixel(Engine& engine, const std::string& pattern
 
 std::optional<std::string> checkPictureSize(Engine& engine, const std::string& pattern, int width,
                                             int height) {
-    auto files = findFiles(pattern);
-    if (files.empty()) return "expected a picture matching " + pattern + ", found none";
-    const std::filesystem::path& file = files.front();
-    auto pixels = engine.decodePicture(file);
-    if (!pixels || pixels->width <= 0)
-        return "expected a picture in " + file.string() + ", but it cannot be decoded";
+    std::filesystem::path file;
+    std::string problem;
+    auto pixels = firstPicture(engine, pattern, file, problem);
+    if (!pixels) return problem;
     if (pixels->width == width && pixels->height == height) return std::nullopt;
     return "expected " + file.string() + " to be " + std::to_string(width) + " x " +
            std::to_string(height) + ", but it is " + std::to_string(pixels->width) + " x " +
