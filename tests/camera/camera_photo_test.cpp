@@ -308,6 +308,8 @@ TEST_P(CameraPhotoSizeTest, ThePhotoIsTheFramedRegionAtItsDesignedSizeWithoutThe
     ASSERT_TRUE(photo) << error;
     EXPECT_EQ(photo->width, 1040);
     EXPECT_EQ(photo->height, 780);
+    // The wide screen's backdrop is drawn into the photo at its size, not cut down to the photo's.
+    EXPECT_EQ(logs().count("rasterised at"), 0);
     EXPECT_EQ(countNear(*photo, panelColour, 12), 0);
     EXPECT_EQ(countNear(*photo, shutterColour, 12), 0);
     // The rainbow frame's outer band at the edge, the test bars inside, the test card's fixed
@@ -339,7 +341,8 @@ TEST_P(CameraPhotoSizeTest, ThePhotoIsTheFramedRegionAtItsDesignedSizeWithoutThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CameraPhotoSizeTest,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 480}),
+                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 480},
+                                           std::pair{2520, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);

@@ -21,9 +21,9 @@ bool samePicture(const std::weak_ptr<Picture>& w, const Sprite& p) {
     return !w.owner_before(p) && !p.owner_before(w);
 }
 
-// The largest raster worth making: what the renderer takes, and twice what the screen shows
-// (a picture drawn larger than that is mostly off screen).
-int maxRasterSide(SDL_Renderer* renderer) {
+// The largest raster worth making: what the renderer takes, and twice what its target shows
+// (a picture drawn larger than that is mostly off it), or at least the floor given.
+int maxRasterSide(SDL_Renderer* renderer, int floor) {
     SDL_RendererInfo info{};
     int side = kMaxRasterSide;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
@@ -32,7 +32,7 @@ int maxRasterSide(SDL_Renderer* renderer) {
     }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0)
-        side = std::min(side, 2 * std::max(w, h));
+        side = std::min(side, std::max(floor, 2 * std::max(w, h)));
     return side;
 }
 
@@ -129,7 +129,7 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
     Vec2 want{};
     Raster* found = nullptr;
     if (picture->isVector()) {
-        float side = static_cast<float>(maxRasterSide(renderer_));
+        float side = static_cast<float>(maxRasterSide(renderer_, sideFloor_));
         Vec2 drawn{std::max(1.0f, std::ceil(drawnPixels.x)),
                    std::max(1.0f, std::ceil(drawnPixels.y))};
         want = fitWithin(drawn, side);

@@ -68,6 +68,10 @@ class TextureCache {
     void beginBatch();
     bool endBatch(double now);
 
+    // Rasters may reach this side whatever the renderer's target (a part of the screen drawn
+    // into a small target still has the screen's pictures); 0: as the target allows.
+    void setRasterSideFloor(int side) { sideFloor_ = side; }
+
     void sweep(double now);
     void clear();
     std::size_t size() const;
@@ -119,6 +123,7 @@ class TextureCache {
     bool batching_ = false;
     std::set<std::string> capped_;  // files already reported as drawn larger than the screen
     std::size_t rasterisations_ = 0;
+    int sideFloor_ = 0;
 };
 
 }  // namespace bw

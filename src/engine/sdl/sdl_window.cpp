@@ -502,7 +502,10 @@ PixelBuffer SdlVideo::renderCanvasRect(Rect canvasRect, float pixelsPerUnit) {
     SDL_Texture* before = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, target.get());
     clearToBackground(std::nullopt);
+    // Pictures as large as the screen allows them, however small the target.
+    draw_->textures().setRasterSideFloor(2 * std::max(outputWidth_, outputHeight_));
     draw_->drawRegion(*engine_, canvasRect, pixelsPerUnit);
+    draw_->textures().setRasterSideFloor(0);
     PixelBuffer out(w, h);
     const int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
     SDL_SetRenderTarget(r, before);
