@@ -42,7 +42,6 @@ PixelBuffer FakeFrameReader::readCanvasRect(Rect r) {
 
 PixelBuffer FakeFrameReader::renderCanvasRect(Rect r, float pixelsPerUnit) {
     requests_.push_back(r);
-    renderScales_.push_back(pixelsPerUnit);
     const int w = static_cast<int>(std::lround(r.width * pixelsPerUnit));
     const int h = static_cast<int>(std::lround(r.height * pixelsPerUnit));
     if (screen_.width <= 0 || w <= 0 || h <= 0) {

@@ -22,15 +22,13 @@ class FakeFrameReader : public Subsystem, public FrameReader {
     // The painted screen taken for the canvas at the engine's scale, sampled (nearest pixel)
     // at the scale asked for; what lies off it is transparent.
     PixelBuffer renderCanvasRect(Rect canvasRect, float pixelsPerUnit) override;
-    // Every rectangle asked for, in canvas units, and the scale of each render.
+    // Every rectangle asked for, in canvas units.
     const std::vector<Rect>& requests() const { return requests_; }
-    const std::vector<float>& renderScales() const { return renderScales_; }
 
   private:
     Engine& engine_;
     PixelBuffer screen_;
     std::vector<Rect> requests_;
-    std::vector<float> renderScales_;
 };
 
 // Decodes nothing: every existing picture file becomes a plain picture of one colour at the
