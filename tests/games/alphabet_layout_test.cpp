@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,20 +37,53 @@ struct LetterPicture {
     float rim = 0;  // half the widest glyph rim
 };
 
+// The text of an attribute of one element ("<path d=... />"), if it has it.
+std::optional<std::string> text(const std::string& element, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const std::size_t at = element.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t from = at + key.size();
+    const std::size_t to = element.find('"', from);
+    if (to == std::string::npos) return std::nullopt;
+    return element.substr(from, to - from);
+}
+
 std::optional<float> attribute(const std::string& element, const std::string& name) {
-    std::smatch m;
-    if (!std::regex_search(element, m, std::regex("\\s" + name + "=\"(-?[0-9.]+)\"")))
+    auto value = text(element, name);
+    if (!value) return std::nullopt;
+    try {
+        return std::stof(*value);
+    } catch (const std::exception&) {
         return std::nullopt;
-    return std::stof(m[1].str());
+    }
+}
+
+// Every number in path data, in order.
+std::vector<float> numbers(const std::string& data) {
+    std::vector<float> out;
+    const char* p = data.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end == p) {
+            ++p;  // a command letter or a separator
+            continue;
+        }
+        out.push_back(v);
+        p = end;
+    }
+    return out;
 }
 
 LetterPicture readLetterPicture(const std::string& svg) {
     LetterPicture picture;
-    const std::regex element("<(rect|path)\\b[^>]*>");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
-         it != std::sregex_iterator(); ++it) {
-        const std::string e = it->str();
-        if ((*it)[1] == "rect") {
+    for (std::size_t open = svg.find('<'); open != std::string::npos;
+         open = svg.find('<', open + 1)) {
+        const std::size_t close = svg.find('>', open);
+        if (close == std::string::npos) break;
+        const std::string e = svg.substr(open, close - open + 1);
+        const bool rect = e.rfind("<rect ", 0) == 0, path = e.rfind("<path ", 0) == 0;
+        if (rect) {
             if (picture.card) continue;
             const float x = attribute(e, "x").value_or(0), y = attribute(e, "y").value_or(0);
             picture.card = Card{{x, y, x + attribute(e, "width").value_or(0),
@@ -58,25 +91,19 @@ LetterPicture readLetterPicture(const std::string& svg) {
                                 attribute(e, "rx").value_or(0)};
             continue;
         }
+        if (!path) continue;
         if (auto width = attribute(e, "stroke-width")) {
             picture.rim = std::max(picture.rim, *width / 2);
             continue;
         }
-        std::smatch d;
-        if (!std::regex_search(e, d, std::regex("\\sd=\"([^\"]*)\""))) continue;
-        std::vector<float> numbers;
-        const std::string data = d[1].str();
-        const std::regex number("-?[0-9]*\\.?[0-9]+");
-        for (auto n = std::sregex_iterator(data.begin(), data.end(), number);
-             n != std::sregex_iterator(); ++n)
-            numbers.push_back(std::stof(n->str()));
-        if (numbers.size() < 2) continue;
-        Box box{numbers[0], numbers[1], numbers[0], numbers[1]};
-        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
-            box.left = std::min(box.left, numbers[i]);
-            box.right = std::max(box.right, numbers[i]);
-            box.top = std::min(box.top, numbers[i + 1]);
-            box.bottom = std::max(box.bottom, numbers[i + 1]);
+        const std::vector<float> n = numbers(text(e, "d").value_or(""));
+        if (n.size() < 2) continue;
+        Box box{n[0], n[1], n[0], n[1]};
+        for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
+            box.left = std::min(box.left, n[i]);
+            box.right = std::max(box.right, n[i]);
+            box.top = std::min(box.top, n[i + 1]);
+            box.bottom = std::max(box.bottom, n[i + 1]);
         }
         picture.glyphs.push_back(box);
     }
