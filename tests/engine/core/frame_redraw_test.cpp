@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -266,6 +267,44 @@ TEST_P(WindowRedrawTest, AWindowDrawnInPartsShowsTheFrameDrawnWhole) {
     video.invalidate();
     stepFrames(1);
     EXPECT_TRUE(shown(video).rgba == moved.rgba);
+}
+
+// A part of the canvas drawn off screen at a scale of its own (a photo) is what the scenes show
+// there, and leaves the window, its kept frame and its labels as they were.
+TEST_P(WindowRedrawTest, ACanvasDrawnOffScreenLeavesTheWindowAsItWas) {
+    SdlVideo& video = openWindow();
+    Parts parts = build();
+    stepFrames(2);
+    const PixelBuffer before = shown(video);
+
+    // The masked window at one pixel a unit, four times the screen's scale: the orange child
+    // in the middle, the grey window beside it.
+    const PixelBuffer window = video.renderCanvasRect({1300, 600, 400, 300}, 1.0f);
+    ASSERT_EQ(window.width, 400);
+    ASSERT_EQ(window.height, 300);
+    auto near = [](const PixelBuffer& px, int x, int y, int r, int g, int b) {
+        const std::uint8_t* p = px.at(x, y);
+        return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
+    };
+    EXPECT_TRUE(near(window, 200, 150, 230, 128, 26));
+    EXPECT_TRUE(near(window, 20, 150, 77, 77, 77));
+    // The label at twice a unit: its glyphs in its colour, sharp.
+    const PixelBuffer label = video.renderCanvasRect({100, 100, 600, 160}, 2.0f);
+    ASSERT_EQ(label.width, 1200);
+    int ink = 0;
+    for (int y = 0; y < label.height; ++y)
+        for (int x = 0; x < label.width; ++x)
+            if (near(label, x, y, 26, 51, 153)) ++ink;
+    EXPECT_GT(ink, 20000);
+
+    stepFrames(1);
+    EXPECT_TRUE(shown(video).rgba == before.rgba);
+    parts.dot->setAnchoredPosition({1100, 640});
+    stepFrames(1);
+    const PixelBuffer partly = shown(video);
+    video.invalidate();
+    stepFrames(1);
+    EXPECT_TRUE(shown(video).rgba == partly.rgba);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, WindowRedrawTest,
