@@ -8,6 +8,8 @@ app=$1
 script=$2
 work=$3
 where=${4:-headless}
+# A script may ask for more options on a line of its own: "# options: --switch-access one".
+options=$(sed -n 's/^# options: //p' "$script" | head -n 1)
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -25,9 +27,9 @@ done
 rc=0
 if [ "$where" = window ]; then
     xvfb-run -a -s "-screen 0 1280x720x24" env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-        "$app" --real-time --seed 7 --data-dir data --script "$script" >out.txt 2>&1 || rc=$?
+        "$app" --real-time --seed 7 --data-dir data $options --script "$script" >out.txt 2>&1 || rc=$?
 else
-    "$app" --headless --real-time --seed 7 --data-dir data --script "$script" >out.txt 2>&1 ||
+    "$app" --headless --real-time --seed 7 --data-dir data $options --script "$script" >out.txt 2>&1 ||
         rc=$?
 fi
 grep -E "took|script:.*line" out.txt || true
