@@ -16,6 +16,7 @@
 #include "shell/common_used.h"
 #include "shell/language.h"
 #include "shell/sound_levels.h"
+#include "shell/switch_access.h"
 
 namespace bw {
 
@@ -44,6 +45,7 @@ void SettingsControl::awake() {
             central->updateTranslation(translation);
         UpdateDropdownValue();
         showPlayTimeOptions();
+        showSwitchAccess();
     });
     const bool logging = engine().services().settings->getInt(kAnalyticsSwitchKey, 1) == 1;
     if (Toggle* widget = analyticsToggle.get()) widget->setIsOnWithoutNotify(logging);
@@ -60,6 +62,7 @@ void SettingsControl::start() {
         list->setValueWithoutNotify(
             found == end ? 0 : static_cast<int>(found - std::begin(PlayTimeLedger::kChoices)));
     }
+    showSwitchAccess();
     if (Slider* slider = musicSlider.get())
         slider->setValueWithoutNotify(storedLevel(engine(), sound_levels::kMusicKey) / 100.0f);
     if (Slider* slider = effectsSlider.get())
@@ -153,6 +156,47 @@ std::vector<std::string> playTimeOptions(const TranslationTable* table) {
         } else {
             options.emplace_back(std::to_string(minutes) + " min");
         }
+    }
+    return options;
+}
+
+void SettingsControl::updateSwitchAccess(int index) {
+    chooseSwitchMode(engine(), static_cast<SwitchMode>(std::clamp(index, 0, 2)));
+}
+
+void SettingsControl::ScanSpeed(float level) {
+    // Whole seconds only: the handle rests on the nearest of the five stops.
+    const int seconds = 1 + static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 4.0f));
+    showScanSeconds(seconds);
+    if (seconds != currentSwitchAccess(engine()).seconds) chooseScanSeconds(engine(), seconds);
+}
+
+void SettingsControl::showSwitchAccess() {
+    const SwitchAccess now = currentSwitchAccess(engine());
+    if (Dropdown* list = switchDropdown.get()) {
+        auto table = loadTranslationTable(engine(), LanguageService::of(engine()).code(), nullptr);
+        list->options = switchAccessOptions(table ? &*table : nullptr);
+        list->setValueWithoutNotify(static_cast<int>(now.mode));
+        list->refreshShownValue();
+    }
+    showScanSeconds(now.seconds);
+}
+
+void SettingsControl::showScanSeconds(int seconds) {
+    if (Slider* slider = scanSlider.get())
+        slider->setValueWithoutNotify(static_cast<float>(seconds - 1) / 4.0f);
+    if (Text* shown = scanSecondsText.get()) shown->text = std::to_string(seconds) + " s";
+}
+
+std::vector<std::string> switchAccessOptions(const TranslationTable* table) {
+    static constexpr std::array<std::pair<const char*, const char*>, 3> kOptions = {
+        {{"SwitchAccessOff", "Off"},
+         {"SwitchAccessOne", "1 switch"},
+         {"SwitchAccessTwo", "2 switches"}}};
+    std::vector<std::string> options;
+    for (auto [key, fallback] : kOptions) {
+        auto it = table ? table->find(key) : TranslationTable::const_iterator{};
+        options.emplace_back(table && it != table->end() ? it->second : fallback);
     }
     return options;
 }

@@ -45,6 +45,11 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     Ref<Image> analyticsBackground;
     Ref<Image> analyticsHandle;
     std::array<Sprite, 2> switchLooks;  // [0] on, [1] off
+    // Switch access: the list (option index = SwitchMode) and the scan speed, whole seconds
+    // from 1 at the slider's left end to 5 at its right, shown beside it.
+    Ref<Dropdown> switchDropdown;
+    Ref<Slider> scanSlider;
+    Ref<Text> scanSecondsText;
 
     // Once per visit, when the panel is first shown: the music-off handle position is taken
     // and the stored music state applied.
@@ -66,6 +71,9 @@ class SettingsControl : public ComponentOf<SettingsControl> {
         f(analyticsToggle);
         f(analyticsBackground);
         f(analyticsHandle);
+        f(switchDropdown);
+        f(scanSlider);
+        f(scanSecondsText);
     }
 
     void MusicToggle(bool musicOn);
@@ -81,6 +89,11 @@ class SettingsControl : public ComponentOf<SettingsControl> {
     void showPlayTimeOptions();
     // Stores the play-time limit of that choice; the count goes on as it was.
     void updatePlayTimeLimit(int index);
+    // Stored and applied at once: the scan starts, stops or changes speed as they move.
+    void updateSwitchAccess(int index);
+    void ScanSpeed(float level);
+    // The switch list's texts in the current language, and both controls as the focus runs.
+    void showSwitchAccess();
     void rateButton();
     void sendEmail();
     void socialLink(const std::string& link);
@@ -93,9 +106,13 @@ class SettingsControl : public ComponentOf<SettingsControl> {
 
   private:
     void showAnalyticsSwitch(bool on);
+    void showScanSeconds(int seconds);
 
     Vec2 handlePosition;
 };
+
+// The switch list's texts: off, one switch, two switches.
+std::vector<std::string> switchAccessOptions(const TranslationTable* table);
 
 // The play-time list's texts: no limit, then the minutes of each choice.
 std::vector<std::string> playTimeOptions(const TranslationTable* table);

@@ -6,6 +6,7 @@
 #include "engine/core/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/services.h"
+#include "engine/ui/focus.h"
 #include "grownup/child_lock_builder.h"
 #include "grownup/grownup_assets.h"
 #include "grownup/grownup_config.h"
@@ -22,11 +23,12 @@ namespace bw {
 
 namespace {
 
-// The board is 1200 x 1460: the title band at the top, the rows (music, its level, the effects'
-// level, language, play time, child lock, activity log), the round buttons, then the version
-// and the quit button. Positions are centres measured from the board's top left, y down.
-constexpr Vec2 kBoardSize{1200.0f, 1460.0f};
-constexpr Vec2 kHolderSize{1600.0f, 1500.0f};
+// The board is 1200 x 1700: the title band at the top, the rows (music, its level, the effects'
+// level, language, play time, child lock, activity log, switch access, scan speed), the round
+// buttons, then the version and the quit button. Positions are centres measured from the
+// board's top left, y down.
+constexpr Vec2 kBoardSize{1200.0f, 1700.0f};
+constexpr Vec2 kHolderSize{1600.0f, 1740.0f};
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kSoftInk{0.35f, 0.37f, 0.45f, 1.0f};
 constexpr Vec2 kTitleAt{600.0f, 101.0f};
@@ -38,6 +40,8 @@ constexpr float kLanguageRowY = 602.0f;
 constexpr float kPlayTimeRowY = 722.0f;
 constexpr float kChildLockRowY = 842.0f;
 constexpr float kAnalyticsRowY = 962.0f;
+constexpr float kSwitchAccessRowY = 1082.0f;
+constexpr float kScanSpeedRowY = 1202.0f;
 constexpr float kRowIconX = 140.0f;
 constexpr float kRowLabelX = 420.0f;
 constexpr Vec2 kRowLabelSize{440.0f, 90.0f};
@@ -50,6 +54,11 @@ constexpr float kSliderX = 790.0f;
 // Taller than its track and wider by the handle's radius at each end: easy to hit.
 constexpr float kSliderHandleRadius = 50.0f;
 constexpr Vec2 kSliderSize{560.0f + 2.0f * kSliderHandleRadius, 110.0f};
+// The scan speed's slider is shorter, to leave its seconds room at the right.
+constexpr float kScanSliderX = 750.0f;
+constexpr Vec2 kScanSliderSize{460.0f + 2.0f * kSliderHandleRadius, 110.0f};
+constexpr Vec2 kScanSecondsAt{1075.0f, kScanSpeedRowY};
+constexpr Vec2 kScanSecondsSize{90.0f, 90.0f};
 constexpr float kSwitchX = 930.0f;
 constexpr float kHandleOffX = -52.0f;  // the music-off place; on is its mirror
 constexpr Vec2 kOnOffSize{110.0f, 70.0f};
@@ -58,11 +67,11 @@ constexpr float kDropdownX = 900.0f;
 constexpr float kAnalyticsSwitchX = 760.0f;
 constexpr Vec2 kClearAt{1000.0f, kAnalyticsRowY};
 constexpr Vec2 kClearSize{230.0f, 90.0f};
-constexpr float kButtonsY = 1118.0f;
+constexpr float kButtonsY = 1358.0f;
 constexpr std::array<float, 5> kButtonX = {160.0f, 380.0f, 600.0f, 820.0f, 1040.0f};
 constexpr Vec2 kButtonLabelSize{215.0f, 96.0f};
 constexpr int kButtonFontSize = kOnOffFontSize;  // never under the words beside the switches
-constexpr float kBottomY = 1368.0f;
+constexpr float kBottomY = 1608.0f;
 constexpr Vec2 kQuitAt{960.0f, kBottomY};
 constexpr int kVersionFontSize = 30;
 
@@ -137,22 +146,28 @@ Dropdown& choiceList(GameObject& board, const char* name, const char* captionNam
     return dropdown;
 }
 
-// A level row: icon, label and a slider with a big handle; changes go to onChange.
-Slider& levelRow(GameObject& board, const char* name, const char* icon, const char* labelKey,
-                 float y, std::vector<Ref<Text>>& labels, std::function<void(float)> onChange) {
+// The shorter label of a row with a slider, beside its icon.
+void sliderRowStart(GameObject& board, const char* name, const char* icon, const char* labelKey,
+                    float y, std::vector<Ref<Text>>& labels) {
     rowIcon(board, (std::string(name) + "Icon").c_str(), icon, y);
     GameObject& label = ui::makeLabel(board, labelKey, kLevelLabelSize, kLevelFontSize);
     label.setAnchoredPosition(onBoard({kLevelLabelX, y}));
     label.getComponent<Text>()->alignment = TextAlign::Left;
     labels.emplace_back(label.getComponent<Text>());
+}
 
+// A slider with a big handle over the whole area, which takes the finger; changes go to
+// onChange.
+Slider& sliderArea(GameObject& board, const char* name, Vec2 centre, Vec2 size,
+                   std::function<void(float)> onChange) {
     GameObject& area = board.addChild(name);
     area.makeRect();
-    area.setSizeDelta(kSliderSize);
-    area.setAnchoredPosition(onBoard({kSliderX, y}));
-    auto& hit = area.addComponent<Image>();  // the whole area takes the finger
+    area.setSizeDelta(size);
+    area.setAnchoredPosition(onBoard(centre));
+    auto& hit = area.addComponent<Image>();
     hit.color = {1.0f, 1.0f, 1.0f, 0.0f};
     GameObject& track = ui::makeImage(area, "SliderTrack", grownup_assets::kSliderTrack);
+    track.setSizeDelta({size.x - 2.0f * kSliderHandleRadius, track.sizeDelta().y});
     track.getComponent<Image>()->raycastTarget = false;
     GameObject& knob =
         ui::makeImage(area, settings_names::kSliderHandle, grownup_assets::kSliderHandle);
@@ -163,6 +178,13 @@ Slider& levelRow(GameObject& board, const char* name, const char* icon, const ch
     slider.setValueWithoutNotify(1.0f);
     slider.addValueChangedListener(std::move(onChange));
     return slider;
+}
+
+// A level row: icon, label and a slider.
+Slider& levelRow(GameObject& board, const char* name, const char* icon, const char* labelKey,
+                 float y, std::vector<Ref<Text>>& labels, std::function<void(float)> onChange) {
+    sliderRowStart(board, name, icon, labelKey, y, labels);
+    return sliderArea(board, name, {kSliderX, y}, kSliderSize, std::move(onChange));
 }
 
 // The activity log's switch: on (the default) keeps the log.
@@ -321,6 +343,35 @@ void buildAnalyticsRow(GameObject& board, SettingsControl& control, const ClipRe
     labels.emplace_back(clearLabel.getComponent<Text>());
 }
 
+// Switch access: off, or scanning for a child who plays with one big button or two.
+void buildSwitchAccessRow(GameObject& board, SettingsControl& control, Engine& engine,
+                          Labels& labels) {
+    rowIcon(board, "SwitchAccessIcon", grownup_assets::kSwitchAccessIcon, kSwitchAccessRowY);
+    rowLabel(board, "SwitchAccessLabel", kSwitchAccessRowY, labels);
+    auto table = loadTranslationTable(engine, LanguageService::of(engine).code(), nullptr);
+    Dropdown& list = choiceList(board, settings_names::kSwitchAccessList, "SwitchAccessCaption",
+                                kSwitchAccessRowY, switchAccessOptions(table ? &*table : nullptr));
+    list.addValueChangedListener([self = Ref<SettingsControl>(&control)](int index) {
+        if (self) self->updateSwitchAccess(index);
+    });
+    control.switchDropdown = &list;
+}
+
+// How long the scan rests on each choice, 1 to 5 s, with the seconds shown at the right.
+void buildScanSpeedRow(GameObject& board, SettingsControl& control, Labels& labels) {
+    sliderRowStart(board, settings_names::kScanSpeed, grownup_assets::kScanSpeedIcon,
+                   "ScanSpeedLabel", kScanSpeedRowY, labels);
+    control.scanSlider =
+        &sliderArea(board, settings_names::kScanSpeed, {kScanSliderX, kScanSpeedRowY},
+                    kScanSliderSize, [self = Ref<SettingsControl>(&control)](float v) {
+                        if (self) self->ScanSpeed(v);
+                    });
+    GameObject& seconds = ui::makeLabel(board, settings_names::kScanSeconds, kScanSecondsSize,
+                                        kOnOffFontSize, kSoftInk);
+    seconds.setAnchoredPosition(onBoard(kScanSecondsAt));
+    control.scanSecondsText = seconds.getComponent<Text>();
+}
+
 // Rate, mail and the two links, each with its label under it.
 void buildRoundButtons(GameObject& board, SettingsControl& control, const ClipRef& click,
                        Labels& labels) {
@@ -411,12 +462,16 @@ SettingsControl& buildSettingsPanel(GameObject& canvas, HomeScreen& home) {
     buildPlayTimeRow(board, control, engine, labels);
     buildChildLockRow(board, labels);
     buildAnalyticsRow(board, control, click, labels);
+    buildSwitchAccessRow(board, control, engine, labels);
+    buildScanSpeedRow(board, control, labels);
     buildRoundButtons(board, control, click, labels);
     buildAlbumButton(board, control, click, labels);
     buildFooter(board, engine, labels);
 
     control.translation = std::move(labels);
     panel.addComponent<GrownUpScreen>();
+    // Set by a grown-up, as the gate is passed: never scanned, pointers work as usual.
+    panel.addComponent<ScanExempt>();
     home.setSettingPanel(panel, engine.assets().clip(grownup_assets::kSettingsMusic));
     canvas.addComponent<GrownUpHomeActions>();
     panel.setActive(false);

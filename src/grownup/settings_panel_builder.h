@@ -27,6 +27,9 @@ inline constexpr const char* kAnalyticsToggle = "AnalyticsToggle";
 inline constexpr const char* kAnalyticsHandle = "AnalyticsHandle";
 inline constexpr const char* kClearLog = "clearAnalytics";
 inline constexpr const char* kAlbum = "openAlbum";
+inline constexpr const char* kSwitchAccessList = "switchAccessDropdown";
+inline constexpr const char* kScanSpeed = "ScanSpeedSlider";
+inline constexpr const char* kScanSeconds = "ScanSecondsShown";
 }  // namespace settings_names
 
 // Builds the settings panel, hidden, over the home screen's canvas and hands it to home with

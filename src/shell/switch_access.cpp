@@ -1,5 +1,7 @@
 #include "shell/switch_access.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -40,6 +42,29 @@ void setSwitchAccess(Engine& engine, SwitchAccess access) {
     store.setInt(switch_access::kModeKey, static_cast<int>(access.mode));
     store.setInt(switch_access::kSpeedKey, access.seconds);
     applySwitchAccess(engine);
+}
+
+SwitchAccess currentSwitchAccess(Engine& engine) {
+    auto* focus = engine.subsystem<FocusSystem>();
+    if (!focus) return storedSwitchAccess(engine);
+    return {focus->switchMode(), static_cast<int>(std::lround(focus->scanSeconds()))};
+}
+
+void chooseSwitchMode(Engine& engine, SwitchMode mode) {
+    SwitchAccess a = currentSwitchAccess(engine);
+    a.mode = mode;
+    engine.services().settings->setInt(switch_access::kModeKey, static_cast<int>(mode));
+    applySwitchAccess(engine, a);
+    static constexpr const char* kNames[] = {"off", "one switch", "two switches"};
+    logInfo(std::string("Switch access: ") + kNames[static_cast<int>(mode)]);
+}
+
+void chooseScanSeconds(Engine& engine, int seconds) {
+    SwitchAccess a = currentSwitchAccess(engine);
+    a.seconds = std::clamp(seconds, 1, 5);
+    engine.services().settings->setInt(switch_access::kSpeedKey, a.seconds);
+    applySwitchAccess(engine, a);
+    logInfo("Switch access: scanning every " + std::to_string(a.seconds) + " s");
 }
 
 }  // namespace bw

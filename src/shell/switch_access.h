@@ -26,5 +26,12 @@ SwitchAccess storedSwitchAccess(Engine& engine);
 void applySwitchAccess(Engine& engine, std::optional<SwitchAccess> runOnly = std::nullopt);
 // Stores new settings and applies them at once.
 void setSwitchAccess(Engine& engine, SwitchAccess access);
+// What the focus runs with now: the stored settings, or this run's where the command line gave
+// them.
+SwitchAccess currentSwitchAccess(Engine& engine);
+// A grown-up's choice of one of the two: stored and applied at once, while the other goes on as
+// this run has it (a run-only speed stays run-only when the mode is chosen, and so on).
+void chooseSwitchMode(Engine& engine, SwitchMode mode);
+void chooseScanSeconds(Engine& engine, int seconds);
 
 }  // namespace bw

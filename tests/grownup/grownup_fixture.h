@@ -71,6 +71,10 @@ class GrownUpTest : public ShellTest {
     // Taps a grown-up button and passes the gate.
     void passGateFrom(const std::string& button) {
         tapObject(button);
+        passOpeningGate();
+    }
+    // Passes the gate that has just been asked for.
+    void passOpeningGate() {
         ASSERT_TRUE(gate().locked()) << "the gate did not open";
         ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
         stepSeconds(1.5);  // a grown-up reads the words

@@ -8,6 +8,7 @@
 
 #include "engine/core/analytics.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/slider.h"
 #include "grownup/feedback_mail.h"
 #include "grownup/grownup_config.h"
@@ -19,6 +20,7 @@
 #include "grownup/settings_control.h"
 #include "grownup/settings_panel_builder.h"
 #include "shell/sound_levels.h"
+#include "shell/switch_access.h"
 
 namespace bw {
 namespace {
@@ -257,6 +259,88 @@ TEST_F(SettingsPanelTest, StoredLevelsAreHeardFromTheStartAndShownOnTheSliders) 
     openSettings();
     EXPECT_FLOAT_EQ(named(settings_names::kMusicLevel).getComponent<Slider>()->value(), 0.4f);
     EXPECT_FLOAT_EQ(named(settings_names::kEffectsLevel).getComponent<Slider>()->value(), 0.0f);
+}
+
+class SwitchAccessRowsTest : public SettingsPanelTest {
+  protected:
+    FocusSystem& focus() { return *engine().subsystem<FocusSystem>(); }
+    Dropdown& modeList() {
+        return *named(settings_names::kSwitchAccessList).getComponent<Dropdown>();
+    }
+    Slider& speed() { return *named(settings_names::kScanSpeed).getComponent<Slider>(); }
+    std::string secondsShown() { return textOf(panel(), settings_names::kScanSeconds); }
+};
+
+// Each choice is stored and followed at once; the speed rests on whole seconds. The panel
+// itself, like the gate, is never scanned.
+TEST_F(SwitchAccessRowsTest, ChoicesAreStoredAndAppliedAtOnce) {
+    boot();
+    openSettings();
+    EXPECT_EQ(modeList().value(), 0);
+    EXPECT_EQ(modeList().options, (std::vector<std::string>{"Off", "1 switch", "2 switches"}));
+    EXPECT_EQ(secondsShown(), "2 s");
+    EXPECT_FLOAT_EQ(speed().value(), 0.25f);
+
+    tapObject(settings_names::kSwitchAccessList);
+    tapObject("Item 1: 1 switch");
+    EXPECT_EQ(settings().getInt(switch_access::kModeKey, -1), 1);
+    EXPECT_EQ(focus().switchMode(), SwitchMode::OneSwitch);
+    EXPECT_FALSE(focus().scanning()) << "the panel is a grown-up's screen";
+
+    struct Case {
+        float level;
+        int seconds;
+    };
+    for (Case c : {Case{0.0f, 1}, Case{0.1f, 1}, Case{0.13f, 2}, Case{0.4f, 3}, Case{0.6f, 3},
+                   Case{0.7f, 4}, Case{0.9f, 5}, Case{1.0f, 5}}) {
+        SCOPED_TRACE(c.level);
+        speed().setValue(c.level);
+        EXPECT_EQ(settings().getInt(switch_access::kSpeedKey, -1), c.seconds);
+        EXPECT_EQ(focus().scanSeconds(), static_cast<float>(c.seconds));
+        EXPECT_EQ(secondsShown(), std::to_string(c.seconds) + " s");
+        EXPECT_FLOAT_EQ(speed().value(), static_cast<float>(c.seconds - 1) / 4.0f);
+    }
+    tap(centreOf(named(settings_names::kScanSpeed)));
+    EXPECT_EQ(settings().getInt(switch_access::kSpeedKey, -1), 3);
+
+    // Closed: the scan runs at once, 3 s a step.
+    tapObject(settings_names::kClose);
+    stepFrames(1);
+    ASSERT_TRUE(focus().scanning());
+    GameObject* first = focus().focused();
+    ASSERT_NE(first, nullptr);
+    stepSeconds(2.9);
+    EXPECT_EQ(focus().focused(), first);
+    stepSeconds(0.2);
+    EXPECT_NE(focus().focused(), first);
+}
+
+// --switch-access one --scan-seconds 4 for this run: the panel shows what runs, and a choice
+// of one setting stores that one alone; the other stays this run's.
+TEST_F(SwitchAccessRowsTest, ARunOnlySettingStaysRunOnly) {
+    boot();
+    applySwitchAccess(engine(), SwitchAccess{SwitchMode::OneSwitch, 4});
+    // The switch picks the grown-ups' button; the gate takes the pointer as usual.
+    ASSERT_TRUE(
+        stepUntil([&] { return focus().focused() == &named("openSettingPanel"); }, 60 * 4 * 20));
+    tap({10.0f, 10.0f});
+    passOpeningGate();
+    ASSERT_TRUE(panel().activeInHierarchy());
+    stepFrames(1);
+    EXPECT_EQ(modeList().value(), 1);
+    EXPECT_EQ(secondsShown(), "4 s");
+
+    speed().setValue(0.5f);
+    EXPECT_EQ(settings().getInt(switch_access::kSpeedKey, -1), 3);
+    EXPECT_EQ(settings().getInt(switch_access::kModeKey, -1), -1) << "the mode stays run-only";
+    EXPECT_EQ(focus().switchMode(), SwitchMode::OneSwitch);
+    EXPECT_EQ(focus().scanSeconds(), 3.0f);
+
+    tapObject(settings_names::kSwitchAccessList);
+    tapObject("Item 2: 2 switches");
+    EXPECT_EQ(settings().getInt(switch_access::kModeKey, -1), 2);
+    EXPECT_EQ(focus().switchMode(), SwitchMode::TwoSwitches);
+    EXPECT_EQ(focus().scanSeconds(), 3.0f);
 }
 
 TEST_F(SettingsPanelTest, TheActivityLogSwitchAndClear) {
