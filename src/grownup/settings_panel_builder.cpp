@@ -301,17 +301,41 @@ Dropdown& buildLanguageRow(GameObject& board, SettingsControl& control, Engine& 
     return dropdown;
 }
 
-// Play time a day: no limit, or one of the choices, named in the current language.
-void buildPlayTimeRow(GameObject& board, SettingsControl& control, Engine& engine, Labels& labels) {
-    rowIcon(board, "PlayTimeIcon", grownup_assets::kPlayTimeIcon, kPlayTimeRowY);
-    rowLabel(board, "PlayTimeLabel", kPlayTimeRowY, labels);
+// A row whose right side is a choice list, its options named in the current language; a
+// choice goes to the controller.
+struct ChoiceRow {
+    const char* iconName;
+    const char* icon;
+    const char* labelKey;
+    const char* listName;
+    const char* captionName;
+    float y;
+    std::vector<std::string> (*options)(const TranslationTable*);
+    void (SettingsControl::*onChoose)(int);
+};
+
+Dropdown& buildChoiceRow(GameObject& board, SettingsControl& control, Engine& engine,
+                         const ChoiceRow& row, Labels& labels) {
+    rowIcon(board, row.iconName, row.icon, row.y);
+    rowLabel(board, row.labelKey, row.y, labels);
     auto table = loadTranslationTable(engine, LanguageService::of(engine).code(), nullptr);
-    Dropdown& limits = choiceList(board, settings_names::kPlayTimeList, "PlayTimeCaption",
-                                  kPlayTimeRowY, playTimeOptions(table ? &*table : nullptr));
-    limits.addValueChangedListener([self = Ref<SettingsControl>(&control)](int index) {
-        if (self) self->updatePlayTimeLimit(index);
-    });
-    control.playTimeDropdown = &limits;
+    Dropdown& list = choiceList(board, row.listName, row.captionName, row.y,
+                                row.options(table ? &*table : nullptr));
+    list.addValueChangedListener(
+        [self = Ref<SettingsControl>(&control), onChoose = row.onChoose](int index) {
+            if (self) ((*self).*onChoose)(index);
+        });
+    return list;
+}
+
+// Play time a day: no limit, or one of the choices.
+void buildPlayTimeRow(GameObject& board, SettingsControl& control, Engine& engine, Labels& labels) {
+    control.playTimeDropdown =
+        &buildChoiceRow(board, control, engine,
+                        {"PlayTimeIcon", grownup_assets::kPlayTimeIcon, "PlayTimeLabel",
+                         settings_names::kPlayTimeList, "PlayTimeCaption", kPlayTimeRowY,
+                         playTimeOptions, &SettingsControl::updatePlayTimeLimit},
+                        labels);
 }
 
 // Child lock: full screen, and closing or leaving the app asks a grown-up.
@@ -346,15 +370,12 @@ void buildAnalyticsRow(GameObject& board, SettingsControl& control, const ClipRe
 // Switch access: off, or scanning for a child who plays with one big button or two.
 void buildSwitchAccessRow(GameObject& board, SettingsControl& control, Engine& engine,
                           Labels& labels) {
-    rowIcon(board, "SwitchAccessIcon", grownup_assets::kSwitchAccessIcon, kSwitchAccessRowY);
-    rowLabel(board, "SwitchAccessLabel", kSwitchAccessRowY, labels);
-    auto table = loadTranslationTable(engine, LanguageService::of(engine).code(), nullptr);
-    Dropdown& list = choiceList(board, settings_names::kSwitchAccessList, "SwitchAccessCaption",
-                                kSwitchAccessRowY, switchAccessOptions(table ? &*table : nullptr));
-    list.addValueChangedListener([self = Ref<SettingsControl>(&control)](int index) {
-        if (self) self->updateSwitchAccess(index);
-    });
-    control.switchDropdown = &list;
+    control.switchDropdown = &buildChoiceRow(
+        board, control, engine,
+        {"SwitchAccessIcon", grownup_assets::kSwitchAccessIcon, "SwitchAccessLabel",
+         settings_names::kSwitchAccessList, "SwitchAccessCaption", kSwitchAccessRowY,
+         switchAccessOptions, &SettingsControl::updateSwitchAccess},
+        labels);
 }
 
 // How long the scan rests on each choice, 1 to 5 s, with the seconds shown at the right.
