@@ -126,7 +126,7 @@ void SettingsStore::moveAside(const std::string& problem) {
              "; starting from defaults");
 }
 
-void SettingsStore::save() const {
+void SettingsStore::save() {
     if (!writable_) return;
     json doc = otherSections_;
     doc["ints"] = json::object();
@@ -144,16 +144,54 @@ void SettingsStore::save() const {
         return;
     }
     text += '\n';
-    std::error_code ec;
-    if (text == written_ && std::filesystem::file_size(file_, ec) == text.size() && !ec) return;
-    std::string error;
-    // Private to the user: the first-start date and the rating answers are nobody else's.
-    if (!writeFileAtomically(file_, text, error, 0600)) {
-        logError("Cannot write settings file: " + error);
-        written_.clear();
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = std::move(text);
+        if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
     }
-    written_ = std::move(text);
+    changed_.notify_all();
+}
+
+void SettingsStore::writeLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) return;  // stopping with everything written
+        std::string text = std::move(*pending_);
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+        std::error_code ec;
+        if (text != written_ || std::filesystem::file_size(file_, ec) != text.size() || ec) {
+            std::string error;
+            // Private to the user: the first-start date and the rating answers are nobody
+            // else's.
+            if (writeFileAtomically(file_, text, error, 0600)) {
+                written_ = std::move(text);
+            } else {
+                logError("Cannot write settings file: " + error);
+                written_.clear();
+            }
+        }
+        lock.lock();
+        writing_ = false;
+        changed_.notify_all();
+    }
+}
+
+void SettingsStore::flush() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_ && !writing_; });
+}
+
+SettingsStore::~SettingsStore() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    // The writer takes what is pending before it sees stopping_, so the last change is written.
+    if (writer_.joinable()) writer_.join();
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {

@@ -88,6 +88,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
     EXPECT_EQ(store.getString("Both"), "text");
 
     store.deleteAll();
+    store.flush();
     EXPECT_FALSE(SettingsStore(file_).hasKey("Language"));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});  // no temporaries left
     EXPECT_TRUE(capture.lines().empty());  // a missing file at first is no error
@@ -96,6 +97,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
 TEST_F(SettingsStoreTest, AnUnchangedValueIsNotWrittenAgainUnlessTheFileWentAway) {
     SettingsStore store(file_);
     store.setInt("Language", 2);
+    store.flush();
     // A mark in the file shows whether it was written since: the store does not read it back.
     auto mark = [this] {
         std::ifstream in(file_);
@@ -104,15 +106,18 @@ TEST_F(SettingsStoreTest, AnUnchangedValueIsNotWrittenAgainUnlessTheFileWentAway
     };
     mark();
     store.setInt("Language", 2);
+    store.flush();
     EXPECT_EQ(SettingsStore(file_).getInt("Language"), 2);
     std::ifstream in(file_);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept.back(), ' ') << "written again with nothing changed";
 
     store.setInt("Language", 3);
+    store.flush();
     EXPECT_EQ(SettingsStore(file_).getInt("Language"), 3);
     std::filesystem::remove(file_);
     store.setInt("Language", 3);
+    store.flush();
     EXPECT_EQ(SettingsStore(file_).getInt("Language"), 3);
 }
 
@@ -144,6 +149,7 @@ TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
         EXPECT_EQ(readRaw(dir_ / names[0]), text);
 
         store.setInt("Language", 3);
+        store.flush();
         SettingsStore reread(file_);
         EXPECT_EQ(reread.getInt("Language"), 3);
         EXPECT_EQ(capture.count("Corrupt"), 1);
@@ -259,6 +265,7 @@ TEST_F(SettingsStoreTest, TheFileKeepsItsModeAndANewOneIsPrivate) {
     SettingsStore store(file_);
     store.setInt("Music", 0);
     store.setString("AppVersion", "1.0.0");
+    store.flush();
     EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
@@ -279,6 +286,7 @@ TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughToItsTargetKeepingItsMode) 
         SettingsStore store(file_);
         EXPECT_EQ(store.getInt("Language"), 1);
         store.setInt("Music", 0);
+        store.flush();
         EXPECT_TRUE(std::filesystem::is_symlink(file_));
         EXPECT_EQ(std::filesystem::status(target).permissions() & perms::all, mode);
         EXPECT_EQ(SettingsStore(target).getInt("Music", 1), 0);
@@ -324,11 +332,42 @@ TEST_F(SettingsStoreTest, AQuitDuringTheParseLeavesTheFileAsItIs) {
     EXPECT_EQ(readRaw(file_), text);
 }
 
+// Changes are written by a thread of the store's own, so a burst of them costs the caller no
+// disk wait; whatever happens, the last one is on disk once the store is gone or flushed,
+// while other threads read and change it.
+TEST_F(SettingsStoreTest, TheLastOfABurstOfChangesIsWrittenAtTheEnd) {
+    for (int burst : {1, 2, 50}) {
+        SCOPED_TRACE(burst);
+        {
+            SettingsStore store(file_);
+            for (int i = 1; i <= burst; ++i) {
+                store.setInt("Language", i);
+                store.setString("Last", std::to_string(i));
+            }
+        }
+        SettingsStore reread(file_);
+        EXPECT_EQ(reread.getInt("Language"), burst);
+        EXPECT_EQ(reread.getString("Last"), std::to_string(burst));
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});
+    }
+    SettingsStore store(file_);
+    std::thread flusher([&] {
+        for (int i = 0; i < 20; ++i)
+            store.flush();
+    });
+    for (int i = 0; i < 200; ++i)
+        store.setInt("Counter", i);
+    flusher.join();
+    store.flush();
+    EXPECT_EQ(SettingsStore(file_).getInt("Counter"), 199);
+}
+
 TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndTheValueKept) {
     std::ofstream(dir_ / "not-a-folder") << "x";
     LogCapture capture(LogCapture::Echo::Quiet);
     SettingsStore store(dir_ / "not-a-folder" / "settings.json");
     store.setInt("Music", 0);
+    store.flush();
     EXPECT_EQ(capture.count("Cannot write settings file"), 1);
     EXPECT_EQ(store.getInt("Music", 1), 0);
 }
