@@ -100,6 +100,14 @@ void SdlDraw::walkScenes(Engine& engine, const Frame& frame) {
         commands_.push_back(c);
     };
 
+    // What one object draws, one of the three set.
+    struct Drawn {
+        Image* image;
+        Text* text;
+        SpriteRenderer* sprite;
+    };
+    std::vector<Drawn> drawn;
+
     drawnLabels_.clear();
     walkLayout(engine, [&](GameObject& o, const LayoutInfo& info) {
         if (o.destroyPending()) return false;
@@ -109,15 +117,36 @@ void SdlDraw::walkScenes(Engine& engine, const Frame& frame) {
         if (clip && clip->empty()) return false;
         applyClip(clip);
 
-        for (const auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            Component* component = c.get();
-            if (auto* image = dynamic_cast<Image*>(component))
-                drawImage(*image, info, frame);
-            else if (auto* text = dynamic_cast<Text*>(component))
-                drawText(*text, info, frame);
-            else if (auto* sprite = dynamic_cast<SpriteRenderer*>(component))
-                drawSprite(*sprite, info, frame);
+        // The drawn kinds come from the object's typed look-up, merged in the order the
+        // components were added (a button's label over its picture). A type looked up for the
+        // first time can move the lists of the others, so all three are asked for before any
+        // is held, and copied before drawing looks up more.
+        drawn.clear();
+        o.componentsOfType<Image>();
+        o.componentsOfType<Text>();
+        const auto& sprites = o.componentsOfType<SpriteRenderer>();
+        const auto& images = o.componentsOfType<Image>();
+        const auto& texts = o.componentsOfType<Text>();
+        if (!images.empty() || !texts.empty() || !sprites.empty()) {
+            std::size_t i = 0, t = 0, s = 0;
+            for (const auto& c : o.components()) {
+                const Component* component = c.get();
+                if (i < images.size() && images[i].component == component)
+                    drawn.push_back({GameObject::typed<Image>(images[i++]), nullptr, nullptr});
+                else if (t < texts.size() && texts[t].component == component)
+                    drawn.push_back({nullptr, GameObject::typed<Text>(texts[t++]), nullptr});
+                else if (s < sprites.size() && sprites[s].component == component)
+                    drawn.push_back(
+                        {nullptr, nullptr, GameObject::typed<SpriteRenderer>(sprites[s++])});
+            }
+        }
+        for (const Drawn& d : drawn) {
+            if (d.image && d.image->enabled())
+                drawImage(*d.image, info, frame);
+            else if (d.text && d.text->enabled())
+                drawText(*d.text, info, frame);
+            else if (d.sprite && d.sprite->enabled())
+                drawSprite(*d.sprite, info, frame);
         }
 
         if (o.childCount() == 0) return true;
