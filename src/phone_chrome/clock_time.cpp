@@ -25,6 +25,7 @@ constexpr const char* kColonPicture = "pictures/widgets/clock_colon.svg";
 constexpr Vec2 kDigitSize{40.0f, 56.0f};
 constexpr Vec2 kColonSize{20.0f, 56.0f};
 constexpr float kGap = 4.0f;
+constexpr float kPastTheMinute = 0.02f;
 
 Image& addPlace(GameObject& clock, const char* name, Sprite look, Vec2 size, float left) {
     GameObject& place = clock.addChild(name);
@@ -77,7 +78,11 @@ void Time::DisplayTime() {
                    ": needs at most four digit places and all ten digit pictures; "
                    "the places it cannot fill keep their picture");
     }
-    invoke("DisplayTime", 1.0f);
+    // Just past the turn of the minute; a call that comes early finds the old minute and
+    // looks again at once.
+    const float toNextMinute =
+        static_cast<float>(60 - now.second % 60) - static_cast<float>(now.millisecond) / 1000.0f;
+    invoke("DisplayTime", toNextMinute + kPastTheMinute);
 }
 
 GameObject& buildClock(GameObject& parent, Engine& engine) {

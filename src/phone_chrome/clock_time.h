@@ -5,14 +5,17 @@
 #include "engine/core/object.h"
 #include "engine/core/picture.h"
 #include "engine/core/ref.h"
+#include "engine/core/window.h"
 #include "engine/ui/graphic.h"
 
 namespace bw {
 
 class Engine;
 
-// A phone clock of four digit pictures, "HHmm" in local time, refreshed every second.
-class Time : public ComponentOf<Time> {
+// A phone clock of four digit pictures, "HHmm" in local time. It wakes only as the minute
+// turns, so an idle home screen sleeps, and at once when the app comes back from the
+// background, where its timer waited.
+class Time : public ComponentOf<Time>, public ForegroundListener {
   public:
     static constexpr int kDigitPlaces = 4;
     static constexpr int kDigitCount = 10;
@@ -32,6 +35,7 @@ class Time : public ComponentOf<Time> {
             f(place);
     }
     void DisplayTime();
+    void onForeground() override { DisplayTime(); }
 
   private:
     void registerOps();

@@ -77,6 +77,40 @@ TEST_F(ClockTest, TurnsToMidnightWithinASecondAndKeepsTicking) {
     EXPECT_TRUE(time->isInvoking("DisplayTime"));
 }
 
+// An idle home screen sleeps: the clock's next call is due as the minute turns, not sooner.
+TEST_F(ClockTest, WakesOnlyAsTheMinuteTurns) {
+    engine().clock().setWallClock(localMoment(10, 15, 10));
+    Time* time = nullptr;
+    openScene("Clock",
+              [&](Scene& s) { time = buildClock(canvasRoot(s), engine()).getComponent<Time>(); });
+    stepFrames(1);
+    EXPECT_EQ(shown(*time), "1015");
+    const double due = engine().nextDueTime() - engine().clock().time();
+    EXPECT_GT(due, 49.0);
+    EXPECT_LT(due, 50.5);
+    stepSeconds(49.5);
+    EXPECT_EQ(shown(*time), "1015");
+    stepSeconds(1.0);
+    EXPECT_EQ(shown(*time), "1016");
+    EXPECT_GT(engine().nextDueTime() - engine().clock().time(), 58.0);
+}
+
+// No game time passes in the background, so the timer would still wait there: the clock shows
+// the time of day as soon as the app is back, before any timer is due.
+TEST_F(ClockTest, ShowsTheTimeAtOnceWhenTheAppComesBack) {
+    engine().clock().setWallClock(localMoment(8, 5, 30));
+    Time* time = nullptr;
+    openScene("Clock",
+              [&](Scene& s) { time = buildClock(canvasRoot(s), engine()).getComponent<Time>(); });
+    stepFrames(1);
+    EXPECT_EQ(shown(*time), "0805");
+    engine().clock().setWallClock(localMoment(9, 42, 30));  // an hour and more away
+    EXPECT_EQ(shown(*time), "0805");
+    engine().notifyForeground();
+    EXPECT_EQ(shown(*time), "0942");
+    EXPECT_GT(engine().nextDueTime() - engine().clock().time(), 29.0);  // one timer, rescheduled
+}
+
 TEST_F(ClockTest, OddSetUpsFillWhatTheyCanWithAtMostOneLogLine) {
     struct Case {
         const char* name;

@@ -35,6 +35,7 @@ Engine::~Engine() {
     invokes_.clear();
     tweens_.reset();
     subsystems_.clear();
+    subsystemsByType_.clear();
     assets_.reset();
 }
 
@@ -451,11 +452,12 @@ void Engine::step(double realSeconds) {
 
 // ---------------------------------------------------------------- window requests
 
-bool Engine::offerWindowRequest(WindowRequest request) {
+template <class T>
+std::vector<Ref<Component>> Engine::enabledListeners() const {
     std::vector<Ref<Component>> listeners;
     auto walk = [&listeners](auto&& self, GameObject* o) -> void {
         if (!o->activeSelf() || o->destroyPending()) return;
-        for (const auto& m : o->componentsOfType<WindowRequestListener>())
+        for (const auto& m : o->componentsOfType<T>())
             if (m.component->enabled_) listeners.emplace_back(m.component);
         for (auto& ch : o->children_)
             self(self, ch.get());
@@ -466,6 +468,19 @@ bool Engine::offerWindowRequest(WindowRequest request) {
         for (auto& r : s->roots_)
             walk(walk, r.get());
     }
+    return listeners;
+}
+
+void Engine::notifyForeground() {
+    for (auto& ref : enabledListeners<ForegroundListener>()) {
+        Component* c = ref.get();
+        if (auto* listener = dynamic_cast<ForegroundListener*>(c))
+            guarded(*c, "onForeground", [&] { listener->onForeground(); });
+    }
+}
+
+bool Engine::offerWindowRequest(WindowRequest request) {
+    std::vector<Ref<Component>> listeners = enabledListeners<WindowRequestListener>();
     for (auto& ref : listeners) {
         Component* c = ref.get();
         auto* listener = dynamic_cast<WindowRequestListener*>(c);

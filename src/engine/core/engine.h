@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -83,13 +84,20 @@ class Engine {
     T& addSubsystem(std::unique_ptr<T> system) {
         T& ref = *system;
         subsystems_.push_back(std::move(system));
+        subsystemsByType_.clear();
         return ref;
     }
+    // Cast once per type and kept until a subsystem is added, since input and the draw ask
+    // every frame. Main thread only.
     template <class T>
     T* subsystem() const {
+        for (const auto& [type, found] : subsystemsByType_)
+            if (*type == typeid(T)) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        subsystemsByType_.emplace_back(&typeid(T), found);
+        return found;
     }
 
     // The finished frame, read back through whichever subsystem draws; null when none does.
@@ -143,6 +151,8 @@ class Engine {
     // A close, back or full-screen request of the window (platform/window.h): handed to the
     // listeners in the next frame, right after the pointer input.
     void postWindowRequest(WindowRequest request) { windowRequests_.push_back(request); }
+    // The app is back from the background: every ForegroundListener hears it now.
+    void notifyForeground();
 
     // Root objects of every loaded scene, drawing order: scene first, persistent on top.
     std::vector<GameObject*> roots() const;
@@ -172,6 +182,9 @@ class Engine {
     void runTimers();
     void deliverWindowRequests();
     bool offerWindowRequest(WindowRequest request);
+    // The enabled components of type T in active objects, the persistent scene's first.
+    template <class T>
+    std::vector<Ref<Component>> enabledListeners() const;
     void runRoutines(WaitKind phase);
     void flushDestroys();
     void activatePending();
@@ -186,6 +199,7 @@ class Engine {
     std::unique_ptr<AssetLoader> assets_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> subsystemsByType_;
     template <class T>
     static constexpr char kStateKey = 0;  // its address keys state<T>()
     std::map<const void*, std::shared_ptr<void>> states_;

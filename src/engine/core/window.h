@@ -18,6 +18,15 @@ class WindowRequestListener {
     virtual bool onWindowRequest(WindowRequest request) = 0;
 };
 
+// A component told when the app comes back from the background (the window shown again after
+// it was minimised or hidden). No game time passes out there, so timers wait on: what shows
+// the time of day refreshes here. Heard in the same order as window requests.
+class ForegroundListener {
+  public:
+    virtual ~ForegroundListener() = default;
+    virtual void onForeground() = 0;
+};
+
 // The app's window, for the parts of the app that change it; the video subsystem is one. A run
 // without a window has none.
 class AppWindow {

@@ -54,6 +54,7 @@ struct SdlPlatform::Impl {
         logInfo(on ? "Window minimised or hidden: the app waits in the background"
                    : "Window shown again: the app goes on");
         if (backgroundListener) backgroundListener(on);
+        if (!on) engine->notifyForeground();
     }
 };
 
