@@ -22,6 +22,7 @@ TEST_F(SwitchAccessTest, StoredSettingsReachTheFocusAndSurviveARestart) {
     setSwitchAccess(engine(), {SwitchMode::OneSwitch, 4});
     EXPECT_EQ(focus().switchMode(), SwitchMode::OneSwitch);
     EXPECT_EQ(focus().scanSeconds(), 4.0f);
+    settings().flush();
     SettingsStore again(settings().file());
     EXPECT_EQ(again.getInt(switch_access::kModeKey), 1);
     EXPECT_EQ(again.getInt(switch_access::kSpeedKey), 4);

@@ -356,6 +356,7 @@ void SdlVideo::drawScenes(Engine& engine) {
     const SdlDraw::Change change = draw_->record(engine, outputWidth_, outputHeight_);
     drawnFrame_ = engine.clock().frameCount();
     if (change.any) changedAt_ = engine.clock().time();
+    unchangedInARow_ = change.any ? 0 : unchangedInARow_ + 1;
     if (!change.any && !redraw_) {
         ++framesUnchanged_;
         return;

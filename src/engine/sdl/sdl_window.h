@@ -88,6 +88,8 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
     long framesUnchanged() const { return framesUnchanged_; }
     // Game seconds since the picture last changed (0 while every frame changes).
     double unchangedFor() const;
+    // Frames looked at since the picture last changed, in a row.
+    long unchangedFrames() const { return unchangedInARow_; }
     // The pixels the last drawn frame drew again: the whole output when it was drawn whole.
     const std::vector<PixelRect>& lastDrawnAreas() const { return drawnAreas_; }
 
@@ -165,7 +167,8 @@ class SdlVideo : public Subsystem, public FrameReader, public AppWindow {
     long drawnFrame_ = -1;  // the clock's frame that was drawn last
     long framesDrawn_ = 0;
     long framesUnchanged_ = 0;
-    double changedAt_ = 0;     // the game time of the last frame that looked different
+    double changedAt_ = 0;  // the game time of the last frame that looked different
+    long unchangedInARow_ = 0;
     bool redraw_ = true;       // what is shown may be lost (exposed window, new size, reset)
     bool targetStale_ = true;  // frame_ does not hold the last recorded frame
     bool inTexture_ = false;   // a window's frames are drawn into frame_ and copied to it

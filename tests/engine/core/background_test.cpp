@@ -22,6 +22,13 @@ void pushWindowEvent(Uint8 what) {
     SDL_PushEvent(&e);
 }
 
+// Counts the times the app came back.
+class Returns : public ComponentOf<Returns>, public ForegroundListener {
+  public:
+    int heard = 0;
+    void onForeground() override { ++heard; }
+};
+
 class BackgroundTest : public testing::EngineTest {
   protected:
     AudioBackend& audio() { return engine().subsystem<AudioSystem>()->backend(); }
@@ -34,6 +41,9 @@ TEST_F(BackgroundTest, AMinimisedWindowWaitsWithTheSoundHeldAndItsTimeUncounted)
     windowed.width = 320;
     windowed.height = 200;
     SdlPlatform platform(engine(), windowed);
+    Returns* returns = nullptr;
+    openScene("Away",
+              [&](Scene& s) { returns = &s.createObject("Listener").addComponent<Returns>(); });
     auto tone = audio().loadClip(kTone, "tone", ClipMode::Auto);
     ASSERT_TRUE(tone);
     VoiceId ringing = audio().playChannel(*tone, true, 1.0f);
@@ -59,6 +69,7 @@ TEST_F(BackgroundTest, AMinimisedWindowWaitsWithTheSoundHeldAndItsTimeUncounted)
     EXPECT_GE(wall, 0.4);
     EXPECT_LT(platform.seconds() - before, wall - 0.3);
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(returns->heard, 1);  // told once, as it came back
     EXPECT_EQ(heldWhenTold, (std::vector<bool>{true, false}));
     EXPECT_FALSE(audio().suspended());
     EXPECT_TRUE(audio().isPlaying(ringing));
