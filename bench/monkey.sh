@@ -14,8 +14,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BW_ASSETS="$root/assets"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The shell's scenes, then each activity's (named in its layer's activity.h).
 mapfile -t scenes < <(sed -n 's/^inline constexpr const char\* k[A-Za-z]* = "\(.*\)";$/\1/p' \
-    "$root/src/shell/scenes.h")
+    "$root/src/shell/scenes.h" "$root"/src/*/activity.h | awk '!seen[$0]++')
+[ "${#scenes[@]}" -ge 3 ] || { echo "monkey.sh: found no activity scenes" >&2; exit 1; }
 rate() {  # app, scene, seed: "wall-events/s cpu-events/s", or "0 0" when the run failed
     local dir wall cpu
     dir=$(mktemp -d -p "$work")
