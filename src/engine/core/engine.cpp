@@ -34,6 +34,7 @@ Engine::~Engine() {
     states_.clear();
     invokes_.clear();
     tweens_.reset();
+    subsystemsByType_.clear();  // a subsystem's end may look up the others again
     subsystems_.clear();
     subsystemsByType_.clear();
     assets_.reset();
