@@ -2,8 +2,8 @@
 # CPU an idle home screen costs: the app left alone in a 1280x720 window, against a bare SDL2
 # program that idles the way an app should (asleep in SDL_WaitEvent until an event, with no
 # GL, as the app draws here).
-# Both settle first (splash, intro and icon pulse), then their CPU seconds over the same
-# stretch are read from /proc.
+# Both settle first (splash, intro and icon pulse), then the CPU time of their threads over
+# the same stretch is read from /proc (schedstat, in nanoseconds).
 # Usage: bench/idle.sh [build-dir] [seconds] [settle-seconds]. Runs under xvfb-run without a display.
 set -euo pipefail
 build=${1:-build}
@@ -14,24 +14,30 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-ticks=$(getconf CLK_TCK)
-cpu() {  # user + system ticks of a process
-    awk '{print $14 + $15}' "/proc/$1/stat"
+cpu() {  # CPU nanoseconds of a process's threads, and of its SDL audio thread
+    local all=0 audio=0 t ns
+    for t in /proc/"$1"/task/*; do
+        ns=$(cut -d" " -f1 "$t/schedstat" 2>/dev/null || echo 0)
+        all=$((all + ns))
+        case $(cat "$t/comm" 2>/dev/null) in SDLAudio*) audio=$((audio + ns)) ;; esac
+    done
+    echo "$all $audio"
 }
 measure() {  # name, command...
     local name=$1; shift
     "$@" >/dev/null 2>&1 &
     local pid=$!
     sleep "$settle"
-    local before after
-    before=$(cpu "$pid")
+    local b0 b1 a0 a1
+    read -r b0 b1 < <(cpu "$pid")
     sleep "$seconds"
-    after=$(cpu "$pid")
+    read -r a0 a1 < <(cpu "$pid")
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    awk -v n="$name" -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" \
-        'BEGIN{printf "%-6s %6.2f s CPU over %d s idle  (%5.2f %% of a core)\n", n, t/hz, s, 100*t/hz/s}'
-    echo $((after - before)) > "$data/result-$name"
+    awk -v n="$name" -v t=$((a0 - b0)) -v au=$((a1 - b1)) -v s="$seconds" \
+        'BEGIN{printf "%-6s %7.1f ms CPU over %d s idle  (%5.2f %% of a core; SDL audio thread %.1f ms)\n",
+               n, t/1e6, s, 100*t/1e9/s, au/1e6}'
+    echo $((a0 - b0)) > "$data/result-$name"
 }
 measure floor "$build/bench/sdl_floor" --no-gl --idle
 measure app "$build/bindlewick" --data-dir "$data/app"
@@ -41,7 +47,7 @@ echo '{"ints": {"Music": 0}, "strings": {}}' >"$data/quiet/settings.json"
 measure quiet "$build/bindlewick" --data-dir "$data/quiet"
 for app in app quiet; do
     awk -v n="$app" -v a="$(cat "$data/result-$app")" -v f="$(cat "$data/result-floor")" \
-        -v hz="$ticks" 'BEGIN{printf "idle %s/floor: %.2f s against %.2f s", n, a/hz, f/hz;
-           if (f > 0) printf ", ratio %.1f", a/f; else printf ", ratio n/a (floor below one tick)";
+        'BEGIN{printf "idle %s/floor: %.1f ms against %.1f ms", n, a/1e6, f/1e6;
+           if (f > 0) printf ", ratio %.1f", a/f; else printf ", ratio n/a";
            printf "; goal: at most 3\n"}'
 done

@@ -89,12 +89,13 @@ SdlPlatform::SdlPlatform(Engine& engine, Options options) : impl_(std::make_uniq
 SdlPlatform::~SdlPlatform() = default;
 
 namespace {
-// A picture unchanged this long counts as idle; so does one unchanged for a few frames while
-// nothing changes without a due time or an event (Engine::needsPolling), so that a status bar
-// or clock change costs a frame or two, not half a second of them. An idle window sleeps until
-// an event or the next due time; while something needs polling it looks again this often, and
-// it never sleeps longer than the longest sleep (a sound device still opening starts what was
-// asked of it at a frame).
+// A picture unchanged this long counts as idle. So does one unchanged for a few frames while
+// nothing changes without a due time or an event (Engine::needsPolling) and nothing is due
+// within that long either, so that a status bar or clock change costs a frame or two, not
+// half a second of them; a step chain that starts sooner (a card's slide after its delay)
+// still finds the frames running. An idle window sleeps until an event or the next due time;
+// while something needs polling it looks again this often, and it never sleeps longer than
+// the longest sleep (a sound device still opening starts what was asked of it at a frame).
 constexpr double kIdleAfterSeconds = 0.5;
 constexpr long kSettledFrames = 2;
 constexpr double kIdlePollSeconds = 0.1;
@@ -107,9 +108,11 @@ void SdlPlatform::waitWhileIdle() {
     if (engine.clock().fixedStep() || !video->isOpen() || !video->drawsEveryFrame()) return;
     const bool stillLong = video->unchangedFor() >= kIdleAfterSeconds;
     if (!stillLong && video->unchangedFrames() < kSettledFrames) return;
+    const double untilDue = engine.nextDueTime() - engine.clock().time();
+    if (!stillLong && untilDue < kIdleAfterSeconds) return;
     const bool polling = engine.needsPolling();
     if (!stillLong && polling) return;
-    double wait = std::min(kLongestSleepSeconds, engine.nextDueTime() - engine.clock().time());
+    double wait = std::min(kLongestSleepSeconds, untilDue);
     if (wait >= 0.002 && polling) wait = std::min(wait, kIdlePollSeconds);
     if (wait < 0.002) return;
     engine.clock().planGap(wait);
