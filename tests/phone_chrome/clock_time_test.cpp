@@ -11,8 +11,6 @@
 namespace bw {
 namespace {
 
-using ClockTest = testing::EngineTest;
-
 // The wall-clock moment of a local time today, so the test holds in any time zone.
 std::chrono::system_clock::time_point localMoment(int hour, int minute, int second) {
     std::time_t now = std::time(nullptr);
@@ -34,6 +32,20 @@ GameObject& canvasRoot(Scene& s) {
     return root;
 }
 
+class ClockTest : public testing::EngineTest {
+  protected:
+    // A clock in a scene of its own at that local time, after its first frame.
+    Time* openClockAt(int hour, int minute, int second) {
+        engine().clock().setWallClock(localMoment(hour, minute, second));
+        Time* time = nullptr;
+        openScene("Clock", [&](Scene& s) {
+            time = buildClock(canvasRoot(s), engine()).getComponent<Time>();
+        });
+        stepFrames(1);
+        return time;
+    }
+};
+
 // The digits the clock shows, read from the names of its places' pictures.
 std::string shown(const Time& time) {
     std::string out;
@@ -52,23 +64,14 @@ TEST_F(ClockTest, ShowsLocalHoursAndMinutesAsFourDigits) {
     for (const Case& c :
          {Case{9, 5, "0905"}, Case{23, 59, "2359"}, Case{0, 0, "0000"}, Case{12, 30, "1230"}}) {
         SCOPED_TRACE(c.digits);
-        engine().clock().setWallClock(localMoment(c.hour, c.minute, 10));
-        Time* time = nullptr;
-        openScene("Clock", [&](Scene& s) {
-            time = buildClock(canvasRoot(s), engine()).getComponent<Time>();
-        });
-        stepFrames(1);
+        Time* time = openClockAt(c.hour, c.minute, 10);
         ASSERT_NE(time, nullptr);
         EXPECT_EQ(shown(*time), c.digits);
     }
 }
 
 TEST_F(ClockTest, TurnsToMidnightWithinASecondAndKeepsTicking) {
-    engine().clock().setWallClock(localMoment(23, 59, 59));
-    Time* time = nullptr;
-    openScene("Clock",
-              [&](Scene& s) { time = buildClock(canvasRoot(s), engine()).getComponent<Time>(); });
-    stepFrames(1);
+    Time* time = openClockAt(23, 59, 59);
     EXPECT_EQ(shown(*time), "2359");
     stepSeconds(1.05);
     EXPECT_EQ(shown(*time), "0000");
@@ -79,11 +82,7 @@ TEST_F(ClockTest, TurnsToMidnightWithinASecondAndKeepsTicking) {
 
 // An idle home screen sleeps: the clock's next call is due as the minute turns, not sooner.
 TEST_F(ClockTest, WakesOnlyAsTheMinuteTurns) {
-    engine().clock().setWallClock(localMoment(10, 15, 10));
-    Time* time = nullptr;
-    openScene("Clock",
-              [&](Scene& s) { time = buildClock(canvasRoot(s), engine()).getComponent<Time>(); });
-    stepFrames(1);
+    Time* time = openClockAt(10, 15, 10);
     EXPECT_EQ(shown(*time), "1015");
     const double due = engine().nextDueTime() - engine().clock().time();
     EXPECT_GT(due, 49.0);
@@ -98,11 +97,7 @@ TEST_F(ClockTest, WakesOnlyAsTheMinuteTurns) {
 // No game time passes in the background, so the timer would still wait there: the clock shows
 // the time of day as soon as the app is back, before any timer is due.
 TEST_F(ClockTest, ShowsTheTimeAtOnceWhenTheAppComesBack) {
-    engine().clock().setWallClock(localMoment(8, 5, 30));
-    Time* time = nullptr;
-    openScene("Clock",
-              [&](Scene& s) { time = buildClock(canvasRoot(s), engine()).getComponent<Time>(); });
-    stepFrames(1);
+    Time* time = openClockAt(8, 5, 30);
     EXPECT_EQ(shown(*time), "0805");
     engine().clock().setWallClock(localMoment(9, 42, 30));  // an hour and more away
     EXPECT_EQ(shown(*time), "0805");
