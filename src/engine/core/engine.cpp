@@ -351,6 +351,8 @@ double Engine::nextDueTime() const {
     if (tweens_->activeCount() > 0) return clock_.time();
     for (const PendingInvoke& p : invokes_)
         if (p.owner) due = std::min(due, p.due);
+    for (const auto& system : subsystems_)
+        due = std::min(due, system->dueTime());
     for (const Component* c : liveComponents())
         for (const Routine& r : c->routines_)
             if (!r.done() && !r.cancelled() && r.promise().wait == WaitKind::Seconds)

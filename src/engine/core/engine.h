@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ class Subsystem {
     virtual void render(Engine&) {}       // after late updates
     virtual void endFrame(Engine&) {}     // after end-of-frame routines
     virtual void sceneUnloading(Engine&) {}
+    // Game time at which it must see a frame though nothing else is due (infinity: never).
+    virtual double dueTime() const { return std::numeric_limits<double>::infinity(); }
 };
 
 struct SceneEntry {

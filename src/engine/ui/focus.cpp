@@ -137,6 +137,12 @@ bool FocusSystem::scanning() const {
     return mode_ != SwitchMode::Off && !exemptShowing(*engine_);
 }
 
+double FocusSystem::dueTime() const {
+    if (glideTurn_ >= 0) return engine_->clock().time();
+    if (mode_ == SwitchMode::OneSwitch && nextScan_ >= 0.0) return nextScan_;
+    return Subsystem::dueTime();
+}
+
 void FocusSystem::setSwitchMode(SwitchMode mode, float scanSeconds) {
     if (!(scanSeconds >= kMinScanSeconds && scanSeconds <= kMaxScanSeconds)) {
         logWarning("Scan speed " + std::to_string(scanSeconds) + " s is outside 1 to 5 s; " +

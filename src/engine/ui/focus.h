@@ -84,6 +84,8 @@ class FocusSystem : public Subsystem {
     float scanSeconds() const { return scanSeconds_; }
     // Scanning now (a mode is on and nothing exempt is showing).
     bool scanning() const;
+    // A window asleep must wake for the next scan step, and every frame while a pen glides.
+    double dueTime() const override;
 
     GameObject* focused() const { return focused_.get(); }
     bool ringShown() const { return ringShown_; }

@@ -250,6 +250,8 @@ TEST_F(FocusTest, OneSwitchScansAtTheChosenSpeedAndAnyPressPicks) {
     EXPECT_EQ(focusedName(), "A");
     EXPECT_TRUE(focus().ringShown());
     const double start = engine().clock().time();
+    // An idle window sleeps until the engine's next due time: the next step is one.
+    EXPECT_NEAR(engine().nextDueTime(), start + 2.0, 0.02);
     stepUntil([&] { return focusedName() != "A"; });
     EXPECT_NEAR(engine().clock().time() - start, 2.0, 0.02);
     EXPECT_EQ(focusedName(), "B");
@@ -279,6 +281,7 @@ TEST_F(FocusTest, OneSwitchScansAtTheChosenSpeedAndAnyPressPicks) {
     GameObject* before = focus().focused();
     stepSeconds(5.0);
     EXPECT_EQ(focus().focused(), before);
+    EXPECT_EQ(engine().nextDueTime(), std::numeric_limits<double>::infinity());
     gate->setActive(false);
     stepFrames(1);
     EXPECT_TRUE(focus().scanning());
