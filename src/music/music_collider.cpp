@@ -71,7 +71,7 @@ void MusicCollider::StartPlayMusic() {
         if (GameObject* bar = musicProgress[static_cast<std::size_t>(count)].get())
             bar->setSizeWithCurrentAnchors(Axis::Horizontal, next.x + stickWidth);
         if ((endPos - self.localPosition()).length() >= kArrivedWithin) {
-            invoke(kStepName, engine().clock().deltaTime());
+            invoke(kStepName, StepPace::frameDelay(engine().clock()));
             return;
         }
         animationCount = 0;
@@ -80,7 +80,7 @@ void MusicCollider::StartPlayMusic() {
         ++count;
         if (count < staves) {
             enterStave(count);
-            invoke(kStepName, engine().clock().deltaTime());
+            invoke(kStepName, StepPace::frameDelay(engine().clock()));
             return;
         }
     }

@@ -56,7 +56,7 @@ void FriendsContactControl::FriendsAnim() {
     GameObject* card = currFriend.get();
     float t = clamp01(animationCount);
     if (card) card->setLocalPosition(startPos * (1.0f - t));
-    float frame = engine().clock().deltaTime();
+    float frame = StepPace::frameDelay(engine().clock());
     animationCount += speed * pace_.step(engine().clock(), frame);
     if (animationCount > 1.0f) {
         animationCount = 0.0f;

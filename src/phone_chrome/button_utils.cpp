@@ -35,7 +35,7 @@ void ButtonUtils::buttonImageAnimation() {
     float t = clamp01(animationCount);
     float s = initScale + (nextScale - initScale) * t;
     gameObject().setLocalScale({s, s, 1.0f});
-    float frame = engine().clock().deltaTime();
+    float frame = StepPace::frameDelay(engine().clock());
     const float passed = pace_.step(engine().clock(), frame);
     if (animationDirec) {
         animationCount -= kPulseRate * passed;

@@ -136,7 +136,7 @@ void PageSwipeControl::SwipeMove() {
     Vec3 at = panel.localPosition();
     panel.setLocalPosition(
         {at.x + (endPos.x - at.x) * t, at.y + (endPos.y - at.y) * t, 1.0f + (endPos.z - 1.0f) * t});
-    float frame = engine().clock().deltaTime();
+    float frame = StepPace::frameDelay(engine().clock());
     if (speed <= 0.0f && !warnedSpeed_) {
         warnedSpeed_ = true;
         logWarning("PageSwipeControl on " + panel.name() + ": glide speed " +

@@ -46,11 +46,14 @@ TEST_F(ButtonUtilsTest, PulseDipsAndEndsExactlyAtRestWhateverTheFrameTime) {
     struct Case {
         double frame;
         float initScale;
-        bool deepestShown;  // a frame over 0.1 s dips and returns within one step
+        float deepest;  // of the rest scale
     };
+    // With frames over 0.1 s the first frame shows one nominal frame's dip (the press's frame
+    // says nothing of the next one), and the next step goes down and back at once.
+    constexpr float kOneFramesDip = 1.0f - 0.1f * (10.0f / 60.0f);
     for (const Case& c :
-         {Case{1.0 / 60, 1.0f, true}, Case{1.0 / 30, 1.0f, true}, Case{0.07, 1.2f, true},
-          Case{0.25, 1.0f, false}, Case{0.25, 0.8f, false}}) {
+         {Case{1.0 / 60, 1.0f, 0.9f}, Case{1.0 / 30, 1.0f, 0.9f}, Case{0.07, 1.2f, 0.9f},
+          Case{0.25, 1.0f, kOneFramesDip}, Case{0.25, 0.8f, kOneFramesDip}}) {
         SCOPED_TRACE(::testing::Message() << c.frame << " s frames, rest " << c.initScale);
         ButtonUtils& pulse = makeButton(c.initScale);
         frame(c.frame);
@@ -64,7 +67,7 @@ TEST_F(ButtonUtilsTest, PulseDipsAndEndsExactlyAtRestWhateverTheFrameTime) {
             deepest = std::min(deepest, scale());
         }
         EXPECT_LE(frames * c.frame, 0.2 + 2 * c.frame);
-        EXPECT_FLOAT_EQ(deepest, c.deepestShown ? c.initScale * 0.9f : c.initScale);
+        EXPECT_FLOAT_EQ(deepest, c.initScale * c.deepest);
         EXPECT_TRUE(atRest());
     }
 }
@@ -76,15 +79,15 @@ TEST_F(ButtonUtilsTest, LongFrameCapsTheDipSoTheNextStepGrowsBack) {
     float before = scale();
     EXPECT_LT(before, 1.0f);
     EXPECT_GE(before, 0.9f);
-    // The next step comes a long frame later, as asked, and grows back by all the time that
-    // passed: the pulse is over, exactly at rest, and never went beyond the deepest point.
+    // The next step comes at the next frame, not a long frame later, and the pulse grows back
+    // in its usual tenth of a second, exactly to rest, never beyond the deepest point.
     int frames = 0;
     while (pulse.pulsing() && frames < 30) {
         frame(1.0 / 60);
         ++frames;
         EXPECT_GE(scale(), 0.9f);
     }
-    EXPECT_NEAR(frames, 15, 1);
+    EXPECT_NEAR(frames, 6, 1);
     EXPECT_TRUE(atRest());
 }
 

@@ -19,6 +19,14 @@ class StepPace {
     StepPace(const StepPace&) {}
     StepPace& operator=(const StepPace&) { return *this; }
 
+    // What a per-frame chain asks to wait for its next step, and moves on its first: the last
+    // frame's duration, but no more than a frame at 60 a second. A long frame (a window waking
+    // from its idle sleep) would otherwise stretch every later step of the chain to its length
+    // and make the first one leap; on the fixed clock it is the step itself.
+    static float frameDelay(const Clock& clock) {
+        return std::min(clock.deltaTime(), static_cast<float>(Clock::kFixedStep));
+    }
+
     // Forgets the previous step: the next one is a chain's first.
     void restart() { last_.reset(); }
     bool started() const { return last_.has_value(); }

@@ -45,6 +45,23 @@ TEST(StepPace, InRealTimeAStepGoesAsFarAsTheTimeSinceThePreviousOne) {
     EXPECT_EQ(pace.step(clock), 0.0f);
 }
 
+// A per-frame chain waits one frame however long the last one was: after a window's idle
+// sleep its steps stay a frame apart instead of taking the sleep's length each.
+TEST(StepPace, AFrameDelayIsTheLastFrameButNeverLongerThanANominalOne) {
+    Clock fixed;
+    fixed.setFixedStep(Clock::kFixedStep);
+    fixed.beginFrame(0.0);
+    EXPECT_EQ(StepPace::frameDelay(fixed), static_cast<float>(Clock::kFixedStep));
+    Clock clock;
+    clock.beginFrame(5.0);
+    clock.beginFrame(5.01);
+    EXPECT_NEAR(StepPace::frameDelay(clock), 0.01f, 1e-5f);
+    clock.planGap(0.8);
+    clock.beginFrame(5.81);
+    EXPECT_NEAR(clock.deltaTime(), 0.8f, 1e-5f);
+    EXPECT_EQ(StepPace::frameDelay(clock), static_cast<float>(Clock::kFixedStep));
+}
+
 // A chain stopped from outside and started without a restart does not leap by all the time
 // it stood still: no further than one stalled frame.
 TEST(StepPace, AChainLeftStandingMovesNoMoreThanOneStalledFrame) {
