@@ -8,6 +8,7 @@
 #include "camera_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ratio_fitter.h"
+#include "grownup/gate_answer.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
 
@@ -37,7 +38,7 @@ class SlowPermissions : public Permissions {
     std::vector<std::pair<std::string, Callbacks>> pending;
 };
 
-class CameraStartTest : public testing::CameraTest {
+class CameraStartTest : public testing::PassesTheGate<testing::CameraTest> {
   protected:
     AspectRatioFitter& fitter() {
         return *object("DeviceCamera").getComponent<AspectRatioFitter>();
@@ -47,16 +48,6 @@ class CameraStartTest : public testing::CameraTest {
     double secondsUntilStatus(const std::string& text, int maxFrames = 400) {
         if (!stepUntil([&] { return status() == text; }, maxFrames)) return -1.0;
         return sinceOpened();
-    }
-    ParentAuth& gate() { return *dynamic_cast<ParentAuth*>(central().ParentAuth()); }
-    void passGate() {
-        ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
-        stepSeconds(1.5);  // a grown-up reads the words
-        GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
-        for (int index : std::vector<int>(gate().challenge()))
-            tap(centreOf(*pad->child(index)));
-        stepSeconds(0.6);
-        ASSERT_FALSE(gate().gameObject().activeSelf());
     }
 };
 
@@ -377,7 +368,7 @@ TEST_F(CameraStartTest, TheSettingsOfferLeadsThroughTheGateToTheDeviceSettings) 
         tapObject("HandleSettingYesButton");
         EXPECT_FALSE(dialogue(2));
         EXPECT_EQ(gallery().appSettingsOpened(), openedBefore);  // not before the gate
-        passGate();
+        answerGate();
         EXPECT_EQ(control().authState, 0);
         EXPECT_EQ(gallery().appSettingsOpened(), openedBefore + 1);
         // Without a settings page the grown-up reads how to give the camera access.

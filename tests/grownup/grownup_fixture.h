@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "grownup/gate_answer.h"
 #include "grownup/grownup_setup.h"
 #include "grownup/parent_auth.h"
 #include "grownup/parent_gate_builder.h"
@@ -25,7 +26,7 @@ class CallCounter : public ComponentOf<CallCounter>, public IncomingCallHooks {
 
 // The app with the grown-up area booted to the home screen, and the ways a grown-up goes past
 // the gate.
-class GrownUpTest : public ShellTest {
+class GrownUpTest : public PassesTheGate<ShellTest> {
   protected:
     // The app with the grown-up area, up to the home screen once its intro is over.
     void boot(std::optional<std::string> installer = std::nullopt,
@@ -48,7 +49,6 @@ class GrownUpTest : public ShellTest {
         settleAssets();
     }
 
-    ParentAuth& gate() { return *dynamic_cast<ParentAuth*>(central().ParentAuth()); }
     CallCounter& calls() { return *central().gameObject().getComponent<CallCounter>(); }
     GameObject& panel() { return *home().settingPanel; }
     SettingsControl& settingsControl() { return *panel().getComponent<SettingsControl>(); }
@@ -76,13 +76,7 @@ class GrownUpTest : public ShellTest {
     // Passes the gate that has just been asked for.
     void passOpeningGate() {
         ASSERT_TRUE(gate().locked()) << "the gate did not open";
-        ASSERT_TRUE(stepUntil([&] { return gate().isOpen() && !gate().locked(); }));
-        stepSeconds(1.5);  // a grown-up reads the words
-        GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
-        for (int index : std::vector<int>(gate().challenge()))
-            tap(centreOf(*pad->child(index)));
-        stepSeconds(0.6);
-        ASSERT_FALSE(gate().gameObject().activeSelf());
+        answerGate();
     }
     void openSettings() {
         passGateFrom("openSettingPanel");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/fakes/fake_review_client.h"
+#include "grownup/gate_answer.h"
 #include "grownup/grownup_config.h"
 #include "grownup/grownup_setup.h"
 #include "grownup/parent_auth.h"
@@ -26,7 +27,7 @@ constexpr const char* kPromptView = "ask_for_rating_panel";
 constexpr const char* kReviewView = "ask_for_rating_iar";
 constexpr const char* kVersion = "2.0.0";
 
-class RatingTest : public testing::ShellTest {
+class RatingTest : public testing::PassesTheGate<testing::ShellTest> {
   protected:
     // The whole app up to the home screen, on a later visit's timing (no intro), with the
     // icon pulse, and so the rating decision, over.
@@ -59,7 +60,6 @@ class RatingTest : public testing::ShellTest {
 
     RatingControl& rating() { return *central().gameObject().getComponent<RatingControl>(); }
     FakeReviewClient& review() { return dynamic_cast<FakeReviewClient&>(*services().review); }
-    ParentAuth& gate() { return dynamic_cast<ParentAuth&>(*central().ParentAuth()); }
     GameObject& ratingPrompt() { return *central().askForRatingPanel; }
     GameObject& feedbackPrompt() { return *central().askForFeedbackPanel; }
     bool callArmed() { return central().isInvoking(IncomingCall::kOpName); }
@@ -73,12 +73,7 @@ class RatingTest : public testing::ShellTest {
     }
     void passGate() {
         waitForGate();
-        stepSeconds(1.5);  // a grown-up reads the words
-        GameObject* pad = gate().popUp->find(gate_names::kNumberPad);
-        for (int index : std::vector<int>(gate().challenge()))
-            tap(centreOf(*pad->child(index)));
-        stepSeconds(0.6);
-        ASSERT_FALSE(gate().gameObject().activeSelf());
+        answerGate();
     }
     void closeGate() {
         waitForGate();
