@@ -315,6 +315,37 @@ TEST_F(SwitchAccessRowsTest, ChoicesAreStoredAndAppliedAtOnce) {
     EXPECT_NE(focus().focused(), first);
 }
 
+// By keyboard alone: Return on a slider moves it a step up and round from the top, so each
+// speed and level can be reached without a pointer.
+TEST_F(SwitchAccessRowsTest, ReturnOnASliderStepsItRound) {
+    boot();
+    openSettings();
+    const auto keyPress = [&](Key k) {
+        focus().keyDown(k);
+        focus().keyUp(k);
+        stepFrames(1);
+    };
+    const auto focusOn = [&](const char* name) {
+        for (int i = 0; i < 60 && focus().focused() != &named(name); ++i)
+            keyPress(Key::Tab);
+        ASSERT_EQ(focus().focused(), &named(name));
+    };
+    focusOn(settings_names::kScanSpeed);
+    for (int seconds : {3, 4, 5, 1, 2}) {
+        keyPress(Key::Return);
+        EXPECT_EQ(settings().getInt(switch_access::kSpeedKey, -1), seconds);
+        EXPECT_EQ(secondsShown(), std::to_string(seconds) + " s");
+    }
+    // A level a finger left between steps goes to the next step above it.
+    Slider& music = *named(settings_names::kMusicLevel).getComponent<Slider>();
+    music.setValue(0.4f);
+    focusOn(settings_names::kMusicLevel);
+    for (float level : {0.5f, 0.75f, 1.0f, 0.0f}) {
+        keyPress(Key::Return);
+        EXPECT_FLOAT_EQ(music.value(), level);
+    }
+}
+
 // --switch-access one --scan-seconds 4 for this run: the panel shows what runs, and a choice
 // of one setting stores that one alone; the other stays this run's.
 TEST_F(SwitchAccessRowsTest, ARunOnlySettingStaysRunOnly) {

@@ -1,6 +1,7 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bw {
 
@@ -36,6 +37,14 @@ void Slider::onBeginDrag(const PointerEvent& event) {
 
 void Slider::onDrag(const PointerEvent& event) {
     follow(event);
+}
+
+void Slider::onFocusPress() {
+    if (!canTap()) return;
+    // The next step above where it stands, wherever a finger left it.
+    constexpr float kSlack = 1e-3f;
+    const float next = (std::floor(value_ / kFocusStep + kSlack) + 1.0f) * kFocusStep;
+    setValue(next > 1.0f + kSlack ? 0.0f : next);
 }
 
 void Slider::follow(const PointerEvent& event) {

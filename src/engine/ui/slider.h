@@ -4,16 +4,23 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/focus.h"
 
 namespace bw {
 
 // A horizontal slider from 0 to 1: the handle follows the finger along the object's rectangle,
 // and a press anywhere on the track jumps there. Its listeners hear every change, as it moves.
+// A press of the keyboard or a switch moves it one step up, and from the top back to 0, so a
+// level can be set without a pointer.
 class Slider : public Selectable<Slider>,
                public InitializePotentialDragHandler,
                public BeginDragHandler,
-               public DragHandler {
+               public DragHandler,
+               public FocusPressHandler {
   public:
+    // Quarters: five levels, the same as a five-step choice laid on the track.
+    static constexpr float kFocusStep = 0.25f;
+
     // Moved along the track; its anchored position is measured from the track's centre.
     Ref<GameObject> handle;
     // The run of the handle's centre is the rectangle less this on either side, so that a big
@@ -31,6 +38,7 @@ class Slider : public Selectable<Slider>,
     void onInitializePotentialDrag(const PointerEvent& event) override;
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
+    void onFocusPress() override;
     // The objects and components this one refers to, for its copies.
     template <class F>
     void forEachReference(F&& f) {
