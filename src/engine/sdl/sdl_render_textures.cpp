@@ -355,17 +355,25 @@ void TextureCache::sweep(double now) {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const long largestSpare = static_cast<long>(outW) * outH / 4;
     std::size_t spareBytes = 0;
+    const auto isSpare = [&](const Raster& r) {
+        return r.users.empty() || now - r.lastUsed > kKeepSeconds;
+    };
     for (auto it = files_.begin(); it != files_.end();) {
         auto& rasters = it->second;
+        // A file's latest size not drawn for a while (a status icon between its turns) is
+        // kept like a scene's leftover: it is likely drawn at that size again. Older sizes of
+        // a file still drawn (a pulse's) go.
+        double latest = 0.0;
+        for (const Raster& r : rasters)
+            latest = std::max(latest, r.lastUsed);
         std::erase_if(rasters, [&](Raster& r) {
             std::erase_if(r.users, [](const auto& w) { return w.expired(); });
-            if (r.users.empty()) {
-                if (static_cast<long>(r.width) * r.height >= largestSpare) return true;
-                spareBytes +=
-                    static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
-                return false;
-            }
-            return now - r.lastUsed > kKeepSeconds;
+            if (!isSpare(r)) return false;
+            if (!r.users.empty() && r.lastUsed < latest) return true;
+            if (static_cast<long>(r.width) * r.height >= largestSpare) return true;
+            spareBytes +=
+                static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+            return false;
         });
         it = rasters.empty() ? files_.erase(it) : std::next(it);
     }
@@ -374,7 +382,7 @@ void TextureCache::sweep(double now) {
         std::vector<std::pair<double, const Raster*>> spares;
         for (const auto& [file, rasters] : files_)
             for (const Raster& r : rasters)
-                if (r.users.empty()) spares.emplace_back(r.lastUsed, &r);
+                if (isSpare(r)) spares.emplace_back(r.lastUsed, &r);
         std::sort(spares.begin(), spares.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
         std::set<const Raster*> dropped;

@@ -531,6 +531,27 @@ TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndKeptForTheNextSceneOnceItsUsersAr
     EXPECT_EQ(textures.rasterCount(svg), 2u);
 }
 
+// A status icon shows one of its looks at a time: a look not drawn for a while is drawn again
+// from the raster it had, not read and rasterised anew.
+TEST_F(RenderTest, APictureHiddenForAWhileIsDrawnAgainWithoutRasterising) {
+    auto& video = openVideo(1280, 720);
+    const auto svg = kData / "render_badge.svg";
+    openScene("Look", [](Scene& s) {
+        image(box(canvasRoot(s), "Icon", {100, 100, 48, 48}), picture("render_badge.svg"));
+    });
+    auto& textures = video.painter().textures();
+    stepFrames(1);
+    ASSERT_EQ(textures.rasterCount(svg), 1u);
+    GameObject& icon = *engine().find("Icon");
+    icon.setActive(false);
+    stepSeconds(TextureCache::kKeepSeconds * 3);
+    const std::size_t made = textures.rasterisations();
+    icon.setActive(true);
+    stepFrames(1);
+    EXPECT_EQ(textures.rasterisations(), made);
+    EXPECT_EQ(textures.rasterCount(svg), 1u);
+}
+
 TEST_F(RenderTest, RastersKeptForLaterScenesStayWithinTheirBudget) {
     testing::TempDir dir;
     std::vector<Sprite> pictures;  // twenty 700 x 700 pictures, 39 MB in all
