@@ -303,6 +303,11 @@ void AudioSystem::beginFrame(Engine&) {
     backend_->update();
 }
 
+double AudioSystem::dueTime() const {
+    double in = backend_->secondsUntilDue();
+    return std::isfinite(in) ? engine_.clock().time() + in : Subsystem::dueTime();
+}
+
 void AudioSystem::claimStream(AudioSource& source) {
     if (AudioSource* previous = streamOwner_.get()) previous->streamTaken();
     streamOwner_ = Ref<AudioSource>(&source);

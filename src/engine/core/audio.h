@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,9 @@ class AudioBackend {
     // go on again; what a source had paused itself stays paused.
     virtual void suspend(bool /*on*/) {}
     virtual bool suspended() const { return false; }
+    // Seconds until update() has work of its own though nothing else happens (the device's
+    // rest after a quiet spell); infinity when none.
+    virtual double secondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
 };
 
 class AudioSystem;
@@ -202,6 +206,7 @@ class AudioSystem : public Subsystem {
     std::shared_ptr<AudioClip> loadClip(const std::filesystem::path& file, const std::string& name);
 
     void beginFrame(Engine&) override;
+    double dueTime() const override;
 
   private:
     friend class AudioSource;

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <optional>
 
 #include "engine/core/log.h"
 
@@ -27,6 +30,12 @@ void onChannelDone(int channel) {
 
 void onMusicDone() {
     gMusicDone.store(true, std::memory_order_release);
+}
+
+// One format for every opening, the hardware's or not (SDL converts), so clips decoded and
+// streams opened before a rest still match the mixer after it.
+int openMixer() {
+    return Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 512, nullptr, 0);
 }
 
 int toMixVolume(float gain) {
@@ -133,7 +142,7 @@ double audioFileLength(const std::filesystem::path& file) {
     return -1.0;
 }
 
-// Keeps the mixer open while any decoded clip is alive, so a clip that outlives the backend
+// Keeps SDL's audio up while any decoded clip is alive, so a clip that outlives the backend
 // is still freed by a working SDL_mixer.
 struct SdlAudioBackend::Session {
     Session() = default;
@@ -141,10 +150,14 @@ struct SdlAudioBackend::Session {
     Session& operator=(const Session&) = delete;
     ~Session() {
         if (!opened) return;
-        Mix_CloseAudio();
+        Mix_CloseAudio();  // nothing to do while the device rests
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     bool opened = false;  // set by the opener before anyone else reads it
+    // The main thread closes and opens the mixer holding this; other threads hold it to
+    // decode or free a clip, so neither meets a mixer half closed.
+    std::mutex mixer;
+    bool mixerOpen = false;  // under `mixer`
 };
 
 namespace {
@@ -179,6 +192,15 @@ class SdlClip : public AudioClip, public std::enable_shared_from_this<SdlClip> {
         clip->deferred_ = true;
         return clip;
     }
+
+    ~SdlClip() override {
+        if (!session_) return;
+        std::lock_guard lock(session_->mixer);
+        chunk_.reset();
+        music_.reset();
+    }
+    SdlClip(const SdlClip&) = delete;
+    SdlClip& operator=(const SdlClip&) = delete;
 
     Mix_Chunk* chunk() const {
         if (deferred_ && !streamed()) {
@@ -224,10 +246,12 @@ SdlAudioBackend::SdlAudioBackend(SdlAudioOptions options)
 SdlAudioBackend::~SdlAudioBackend() {
     waitOpened();
     if (!open_) return;
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    if (!resting_) {
+        Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
     for (auto& done : gChannelDone)
         done.store(false);
     gMusicDone.store(false);
@@ -251,7 +275,7 @@ bool SdlAudioBackend::tryOpen(const std::string& driver, std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+    if (openMixer() != 0) {
         *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -329,9 +353,84 @@ bool SdlAudioBackend::openNow() {
         std::lock_guard lock(sessionMutex_);
         if (!session_) session_ = std::make_shared<Session>();
         session_->opened = true;
+        std::lock_guard mixer(session_->mixer);
+        session_->mixerOpen = true;
     }
     open_ = true;
     return true;
+}
+
+bool SdlAudioBackend::quiet() const {
+    if (std::any_of(channels_.begin(), channels_.end(), [](VoiceId v) { return v != 0; }))
+        return false;
+    return musicVoice_ == 0 || musicPaused_ || musicSilenced_ || heldMusic_;
+}
+
+void SdlAudioBackend::rest() {
+    std::unique_lock mixer(session_->mixer, std::try_to_lock);
+    if (!mixer.owns_lock()) return;  // a clip decodes on another thread: at a later frame
+    if (musicVoice_ != 0) {
+        // The music waits where it is, for the moment it would be heard again.
+        double at = Mix_GetMusicPosition(static_cast<const SdlClip&>(*musicClip_).music());
+        pending_.push_back({musicVoice_, musicClip_, musicLoop_, musicGain_, true, musicPaused_,
+                            std::max(0.0, at)});
+    }
+    // Nothing may call back into the backend from the closing, nor run on SDL's thread after.
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    session_->mixerOpen = false;
+    mixer.unlock();
+    for (auto& done : gChannelDone)
+        done.store(false);
+    gMusicDone.store(false);
+    musicVoice_ = 0;
+    musicClip_.reset();
+    musicSilenced_ = false;
+    musicPaused_ = false;
+    heldMusic_ = false;
+    heldChannels_.clear();
+    quietSince_.reset();
+    resting_ = true;
+    if (!toldRest_)
+        logDebug("Sound: nothing is heard, the device rests until the next sound (said once)");
+    toldRest_ = true;
+}
+
+bool SdlAudioBackend::reopen() {
+    std::unique_lock mixer(session_->mixer);
+    bool opened = openMixer() == 0;
+    if (!opened) {
+        // The device went away meanwhile: as at the first opening, the dummy driver mixes
+        // so that every sound still behaves as on a speaker.
+        std::string error = Mix_GetError();
+        logWarning("Sound: the audio device does not open again (" + error + "); running silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        opened = options_.fallbackToDummy && driverName_ != "dummy" && tryOpen("dummy", &error);
+        if (!opened) session_->opened = false;
+    }
+    session_->mixerOpen = opened;
+    mixer.unlock();
+    resting_ = false;
+    if (!opened) {
+        {
+            std::lock_guard lock(sessionMutex_);
+            open_ = false;
+        }
+        pending_.clear();
+        return false;
+    }
+    Mix_AllocateChannels(static_cast<int>(channels_.size()));
+    Mix_ChannelFinished(&onChannelDone);
+    Mix_HookMusicFinished(&onMusicDone);
+    return true;
+}
+
+double SdlAudioBackend::secondsUntilDue() const {
+    if (!quietSince_ || resting_) return std::numeric_limits<double>::infinity();
+    auto left = *quietSince_ + options_.restAfter - std::chrono::steady_clock::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
 }
 
 std::shared_ptr<AudioClip> SdlAudioBackend::loadClip(const std::filesystem::path& file,
@@ -365,15 +464,28 @@ std::shared_ptr<AudioClip> SdlAudioBackend::loadClip(const std::filesystem::path
         std::lock_guard lock(sessionMutex_);
         if (open_) session = session_;
     }
-    if (!session) {
+    auto headerLength = [&file]() -> std::optional<double> {
         double length = audioFileLength(file);
-        if (length < 0.0) {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-            length = 0.0;
-        }
-        bool streamed = mode == ClipMode::Stream || length > kStreamAboveSeconds;
-        return std::make_shared<SilentClip>(name, file, length, streamed);
+        if (length >= 0.0) return length;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+        return 0.0;
+    };
+    if (!session) {
+        auto length = headerLength();
+        if (!length) return nullptr;
+        bool streamed = mode == ClipMode::Stream || *length > kStreamAboveSeconds;
+        return std::make_shared<SilentClip>(name, file, *length, streamed);
+    }
+    std::unique_lock mixer(session->mixer);
+    if (!session->mixerOpen) {
+        // The device rests: the clip is decoded when first played, with the device open again.
+        mixer.unlock();
+        auto length = headerLength();
+        if (!length) return nullptr;
+        if (mode == ClipMode::Stream || *length > kStreamAboveSeconds)
+            return SdlClip::deferredMusic(name, file, *length, std::move(session));
+        return SdlClip::deferred(name, file, *length, std::move(session));
     }
 
     std::string path = file.string();
@@ -400,7 +512,10 @@ std::shared_ptr<AudioClip> SdlAudioBackend::loadClip(const std::filesystem::path
 void SdlAudioBackend::collectFinished() {
     for (std::size_t i = 0; i < channels_.size(); ++i)
         if (gChannelDone[i].exchange(false, std::memory_order_acq_rel)) channels_[i] = 0;
-    if (gMusicDone.exchange(false, std::memory_order_acq_rel)) musicVoice_ = 0;
+    if (gMusicDone.exchange(false, std::memory_order_acq_rel)) {
+        musicVoice_ = 0;
+        musicClip_.reset();
+    }
 }
 
 int SdlAudioBackend::freeChannel() {
@@ -425,20 +540,42 @@ int SdlAudioBackend::channelOf(VoiceId voice) const {
     return -1;
 }
 
+bool SdlAudioBackend::heard(const PendingVoice& p) const {
+    return !p.music || (!p.paused && toMixVolume(p.gain) > 0 && !suspended_);
+}
+
 bool SdlAudioBackend::settled() {
     if (opening_.load(std::memory_order_acquire)) return false;
     waitOpened();
-    // What was asked for while the device opened sounds now, in the order it was asked for.
+    if (resting_) {
+        if (std::none_of(pending_.begin(), pending_.end(),
+                         [this](const PendingVoice& p) { return heard(p); }))
+            return false;
+        if (!reopen()) return true;
+    }
+    // What was asked for while the device opened or rested sounds now, in the order it was
+    // asked for; music nobody would hear waits on, so nothing decodes it.
     std::vector<PendingVoice> pending;
     pending.swap(pending_);
-    for (const PendingVoice& p : pending) {
-        VoiceId voice = p.music ? startMusic(*p.clip, p.loop, p.gain, p.voice)
+    bool started = false;
+    for (PendingVoice& p : pending) {
+        if (p.music && !heard(p)) {
+            pending_.push_back(std::move(p));
+            continue;
+        }
+        started = true;
+        VoiceId voice = p.music ? startMusic(*p.clip, p.loop, p.gain, p.voice, p.from)
                                 : startChannel(*p.clip, p.loop, p.gain, p.voice);
-        if (voice != 0 && p.paused) pause(voice);
+        if (int channel = channelOf(voice); channel >= 0 && p.paused) Mix_Pause(channel);
     }
     // The app went to the background while the device opened.
-    if (suspended_ && !pending.empty() && open_) holdSounding();
+    if (suspended_ && started && open_) holdSounding();
     return true;
+}
+
+SdlAudioBackend::PendingVoice* SdlAudioBackend::waiting(VoiceId voice) {
+    settled();
+    return pendingVoice(voice);
 }
 
 SdlAudioBackend::PendingVoice* SdlAudioBackend::pendingVoice(VoiceId voice) {
@@ -457,8 +594,10 @@ VoiceId SdlAudioBackend::queue(const AudioClip& clip, bool loop, float gain, boo
 }
 
 VoiceId SdlAudioBackend::playChannel(const AudioClip& clip, bool loop, float gain) {
-    if (!settled()) return queue(clip, loop, gain, false);
-    return startChannel(clip, loop, gain, 0);
+    if (settled()) return startChannel(clip, loop, gain, 0);
+    VoiceId voice = queue(clip, loop, gain, false);
+    settled();  // a resting device opens for it
+    return voice;
 }
 
 VoiceId SdlAudioBackend::startChannel(const AudioClip& clip, bool loop, float gain, VoiceId voice) {
@@ -478,21 +617,32 @@ VoiceId SdlAudioBackend::startChannel(const AudioClip& clip, bool loop, float ga
 }
 
 VoiceId SdlAudioBackend::playMusic(const AudioClip& clip, bool loop, float gain) {
-    if (!settled()) return queue(clip, loop, gain, true);
-    return startMusic(clip, loop, gain, 0);
+    if (settled()) return startMusic(clip, loop, gain, 0);
+    VoiceId voice = queue(clip, loop, gain, true);
+    settled();  // a resting device opens for it, if it is to be heard
+    return voice;
 }
 
-VoiceId SdlAudioBackend::startMusic(const AudioClip& clip, bool loop, float gain, VoiceId voice) {
+VoiceId SdlAudioBackend::startMusic(const AudioClip& clip, bool loop, float gain, VoiceId voice,
+                                    double from) {
     auto* sdl = dynamic_cast<const SdlClip*>(&clip);
     if (!open_ || !sdl || !sdl->music()) return 0;
+    // One music stream: this one replaces any that waits to be heard.
+    std::erase_if(pending_, [voice](const PendingVoice& p) { return p.music && p.voice != voice; });
     Mix_HaltMusic();
     gMusicDone.store(false);
     musicVoice_ = 0;
     Mix_VolumeMusic(toMixVolume(gain));
-    if (Mix_PlayMusic(sdl->music(), loop ? -1 : 0) != 0) {
+    // Started at its place in one step, so not a buffer of its beginning is heard first.
+    int status = Mix_FadeInMusicPos(sdl->music(), loop ? -1 : 0, 0, from);
+    if (status != 0 && from > 0.0) status = Mix_PlayMusic(sdl->music(), loop ? -1 : 0);
+    if (status != 0) {
         logDebug(std::string("Sound: cannot play ") + clip.name() + ": " + Mix_GetError());
         return 0;
     }
+    musicClip_ = sdl->shared_from_this();
+    musicLoop_ = loop;
+    musicGain_ = gain;
     musicVoice_ = voice == 0 ? ++nextVoice_ : voice;
     musicSilenced_ = false;
     musicPaused_ = false;
@@ -516,15 +666,17 @@ void SdlAudioBackend::silenceMusic(bool silent) {
 
 void SdlAudioBackend::stop(VoiceId voice) {
     if (voice == 0) return;
-    if (!settled()) {
+    bool ready = settled();
+    if (pendingVoice(voice)) {
         std::erase_if(pending_, [voice](const PendingVoice& p) { return p.voice == voice; });
         return;
     }
-    if (!open_) return;
+    if (!ready || !open_) return;
     if (voice == musicVoice_) {
         Mix_HaltMusic();
         gMusicDone.store(false);
         musicVoice_ = 0;
+        musicClip_.reset();
         return;
     }
     int channel = channelOf(voice);
@@ -536,11 +688,11 @@ void SdlAudioBackend::stop(VoiceId voice) {
 
 void SdlAudioBackend::pause(VoiceId voice) {
     if (voice == 0) return;
-    if (!settled()) {
-        if (PendingVoice* p = pendingVoice(voice)) p->paused = true;
+    if (PendingVoice* p = waiting(voice)) {
+        p->paused = true;
         return;
     }
-    if (!open_) return;
+    if (opening_.load(std::memory_order_acquire) || resting_ || !open_) return;
     if (voice == musicVoice_) {
         musicPaused_ = true;
         Mix_PauseMusic();
@@ -551,11 +703,12 @@ void SdlAudioBackend::pause(VoiceId voice) {
 
 void SdlAudioBackend::resume(VoiceId voice) {
     if (voice == 0) return;
-    if (!settled()) {
-        if (PendingVoice* p = pendingVoice(voice)) p->paused = false;
+    if (PendingVoice* p = waiting(voice)) {
+        p->paused = false;
+        settled();  // heard now: a resting device opens for it
         return;
     }
-    if (!open_) return;
+    if (opening_.load(std::memory_order_acquire) || resting_ || !open_) return;
     if (voice == musicVoice_) {
         musicPaused_ = false;
         if (!musicSilenced_) Mix_ResumeMusic();
@@ -581,10 +734,15 @@ void SdlAudioBackend::holdSounding() {
 void SdlAudioBackend::suspend(bool on) {
     if (on == suspended_) return;
     suspended_ = on;
-    // While the device still opens, what waits for it is held once it is up (see settled()).
+    // While the device still opens, what waits for it is held once it is up (see settled());
+    // coming back to a resting device opens it for music that is to be heard again.
     if (!settled() || !open_) return;
     if (on) {
         holdSounding();
+        // Nothing can be heard in the background: rest at once, unless a held clip would
+        // lose its place.
+        collectFinished();
+        if (quiet()) rest();
         return;
     }
     for (int channel : heldChannels_)
@@ -596,12 +754,14 @@ void SdlAudioBackend::suspend(bool on) {
 
 void SdlAudioBackend::setGain(VoiceId voice, float gain) {
     if (voice == 0) return;
-    if (!settled()) {
-        if (PendingVoice* p = pendingVoice(voice)) p->gain = gain;
+    if (PendingVoice* p = waiting(voice)) {
+        p->gain = gain;
+        settled();  // turned up: a resting device opens for it
         return;
     }
-    if (!open_) return;
+    if (opening_.load(std::memory_order_acquire) || resting_ || !open_) return;
     if (voice == musicVoice_) {
+        musicGain_ = gain;
         Mix_VolumeMusic(toMixVolume(gain));
         silenceMusic(toMixVolume(gain) == 0);
     } else if (int channel = channelOf(voice); channel >= 0) {
@@ -624,7 +784,15 @@ bool SdlAudioBackend::isPlaying(VoiceId voice) const {
 
 void SdlAudioBackend::update() {
     // Called every frame; the first after the device is up starts what waited for it.
-    if (settled() && open_) collectFinished();
+    if (!settled() || !open_) return;
+    collectFinished();
+    if (!quiet()) {
+        quietSince_.reset();
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (!quietSince_) quietSince_ = now;
+    if (suspended_ || now - *quietSince_ >= options_.restAfter) rest();
 }
 
 std::shared_ptr<AudioBackend> makeSdlAudioBackend(SdlAudioOptions options) {

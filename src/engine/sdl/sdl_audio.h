@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,11 @@
 #include "engine/core/audio.h"
 
 namespace bw {
+
+// SDL 2 feeds an open device silence about 90 times a second, so the device closes once
+// nothing has been heard for this long: a run of taps keeps it open, and only the first tap
+// after a quiet spell waits for it to open again.
+inline constexpr std::chrono::milliseconds kAudioRestAfter{4000};
 
 struct SdlAudioOptions {
     // "" leaves the choice to SDL (and SDL_AUDIODRIVER).
@@ -23,10 +30,15 @@ struct SdlAudioOptions {
     bool openInBackground = false;
     // Run first thing on that thread (a test holds the opening there).
     std::function<void()> beforeOpening = {};
+    // How long nothing is heard before the device rests (at once in the background).
+    std::chrono::milliseconds restAfter = kAudioRestAfter;
 };
 
 // SDL_mixer: decoded clips on channels (32 to start, more when all are busy), long music on
-// the single music stream, a 512-frame buffer so a tap is heard within about 12 ms.
+// the single music stream, a 512-frame buffer so a tap is heard within about 12 ms. While no
+// channel sounds and the music is stopped, paused or switched off, the device rests (closed,
+// so SDL's audio thread ends) and the next sound opens it again in the same format; music
+// that rested waits, at its place, until it would be heard.
 class SdlAudioBackend : public AudioBackend {
   public:
     static constexpr int kFirstChannels = 32;
@@ -52,10 +64,13 @@ class SdlAudioBackend : public AudioBackend {
     void update() override;
     void suspend(bool on) override;
     bool suspended() const override { return suspended_; }
+    double secondsUntilDue() const override;
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
     // The driver in use ("dummy" after a fallback), or "" while closed.
     const std::string& driver() const;
+    // The device is closed until something is to be heard.
+    bool resting() const { return resting_; }
 
     struct Session;
 
@@ -68,18 +83,29 @@ class SdlAudioBackend : public AudioBackend {
         float gain;
         bool music;
         bool paused;
+        double from = 0.0;  // seconds into the music, for music that rested
     };
 
     bool openNow();
-    // False while the device is still opening; then starts whatever waited for it.
+    // False while the device is still opening, or rests with nothing waiting to be heard;
+    // else starts whatever waited for it (music that would not be heard waits on).
     bool settled();
+    bool heard(const PendingVoice& p) const;
+    // The pending sound with this voice, once whatever can start has started.
+    PendingVoice* waiting(VoiceId voice);
+    // Nothing sounds: no channel holds a voice, the music is stopped or inaudible.
+    bool quiet() const;
+    void rest();
+    // False, with the backend silent, when neither the device nor the dummy driver opens.
+    bool reopen();
     // Pauses what sounds now and remembers it for the end of the suspension.
     void holdSounding();
     PendingVoice* pendingVoice(VoiceId voice);
     VoiceId queue(const AudioClip& clip, bool loop, float gain, bool music);
     // With voice 0 the sound gets a new one.
     VoiceId startChannel(const AudioClip& clip, bool loop, float gain, VoiceId voice);
-    VoiceId startMusic(const AudioClip& clip, bool loop, float gain, VoiceId voice);
+    VoiceId startMusic(const AudioClip& clip, bool loop, float gain, VoiceId voice,
+                       double from = 0.0);
     // Until the opener is done; then its results are the main thread's to read.
     void waitOpened() const;
     bool tryOpen(const std::string& driver, std::string* error);
@@ -100,6 +126,9 @@ class SdlAudioBackend : public AudioBackend {
     std::vector<PendingVoice> pending_;  // main thread only
     std::vector<VoiceId> channels_;      // the voice on each mixer channel, 0 when free
     VoiceId musicVoice_ = 0;
+    std::shared_ptr<const AudioClip> musicClip_;  // what musicVoice_ plays, to rest it
+    bool musicLoop_ = false;
+    float musicGain_ = 0.0f;
     VoiceId nextVoice_ = 0;
     bool warnedFull_ = false;
     bool suspended_ = false;
@@ -110,6 +139,9 @@ class SdlAudioBackend : public AudioBackend {
     bool musicSilenced_ = false;
     bool musicPaused_ = false;  // by pause()
     void silenceMusic(bool silent);
+    bool resting_ = false;  // main thread only; the session's flag tells other threads
+    std::optional<std::chrono::steady_clock::time_point> quietSince_;
+    bool toldRest_ = false;  // a rest is normal: said once, at debug level
 };
 
 std::shared_ptr<AudioBackend> makeSdlAudioBackend(SdlAudioOptions options = {});

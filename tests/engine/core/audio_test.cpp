@@ -2,10 +2,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -315,12 +317,16 @@ TEST_F(AudioTest, MusicSwitchedOffIsPausedNotDecodedIntoSilence) {
     backend.resume(music);
     EXPECT_EQ(Mix_PausedMusic(), 0);
 
-    // Silent in the background, it stays paused when the app comes back.
+    // Silent in the background, it stays silent when the app comes back: the device rests.
     backend.suspend(true);
+    EXPECT_TRUE(backend.resting());
     backend.setGain(music, 0.0f);
     backend.suspend(false);
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_TRUE(backend.resting());
+    EXPECT_TRUE(backend.isPlaying(music));
     backend.setGain(music, 0.5f);
+    EXPECT_FALSE(backend.resting());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
@@ -439,9 +445,11 @@ TEST_F(AudioOpeningTest, SoundsAskedForWhileTheDeviceOpensStartOnceItIsUp) {
     backend.update();
     EXPECT_TRUE(backend.isPlaying(loop));
     EXPECT_EQ(Mix_Playing(-1), 1);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    // Paused music waits to be heard, without decoding anything meanwhile.
+    EXPECT_TRUE(backend.isPlaying(music));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     backend.resume(music);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     backend.stop(loop);
     EXPECT_EQ(Mix_Playing(-1), 0);
@@ -461,13 +469,211 @@ TEST_F(AudioOpeningTest, SoundsQueuedWhileInTheBackgroundStayHeldUntilItEnds) {
     backend.update();
     EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_EQ(Mix_Paused(-1), 1);
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);  // waits to be heard
+    EXPECT_FALSE(backend.resting());   // the held clip would lose its place
 
     backend.suspend(false);
     EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     backend.stop(loop);
     backend.stop(music);
+}
+
+// SDL's threads that feed open devices.
+int audioThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) == 0) ++count;
+    }
+    return count;
+}
+
+// Polls for up to two seconds: the dummy driver plays in real time.
+bool eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 400; ++i) {
+        if (done()) return true;
+        SDL_Delay(5);
+    }
+    return done();
+}
+
+// A device that rests as soon as nothing is heard.
+class AudioRestTest : public AudioSilentTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.open());
+        tap = clip("tap", 0.05);
+    }
+    std::shared_ptr<AudioClip> clip(const std::string& name, double seconds) {
+        auto file = dataDir() / (name + ".wav");
+        writeWav(file, seconds);
+        return backend.loadClip(file, name, ClipMode::Auto);
+    }
+    // Plays a clip to its end, with the frames' bookkeeping meanwhile.
+    void playThrough(const AudioClip& clip) {
+        VoiceId voice = backend.playChannel(clip, false, 1.0f);
+        ASSERT_NE(voice, 0u);
+        EXPECT_FALSE(backend.resting());
+        EXPECT_TRUE(eventually([] { return audioThreads() == 1; }));  // it names itself
+        EXPECT_TRUE(backend.isPlaying(voice));
+        EXPECT_TRUE(eventually([&] {
+            backend.update();
+            return !backend.isPlaying(voice);
+        }));
+    }
+
+    SdlAudioBackend backend{{"dummy", false, false, {}, std::chrono::milliseconds(0)}};
+    std::shared_ptr<AudioClip> tap;
+};
+
+TEST_F(AudioRestTest, TheDeviceRestsWhileNothingIsHeardAndOpensAgainForTheNextSound) {
+    ASSERT_TRUE(tap);
+    EXPECT_TRUE(eventually([] { return audioThreads() == 1; }));
+    backend.update();
+    EXPECT_TRUE(backend.resting());
+    EXPECT_TRUE(backend.isOpen());
+    EXPECT_EQ(audioThreads(), 0);
+    EXPECT_TRUE(std::isinf(backend.secondsUntilDue()));
+
+    // A clip first asked for while the device rests is decoded when it plays.
+    auto late = clip("late", 0.05);
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(late->length(), 0.05, 1e-3);
+    for (const auto& sound : {tap, late}) {
+        playThrough(*sound);  // ended by the finished callback, hooked again
+        EXPECT_EQ(Mix_AllocateChannels(-1), SdlAudioBackend::kFirstChannels);
+        EXPECT_TRUE(backend.resting());
+        EXPECT_EQ(audioThreads(), 0);
+    }
+    EXPECT_EQ(logs().count("the device rests"), 1);
+
+    // Clips freed while it rests, SDL_mixer still plays what comes next.
+    tap.reset();
+    late.reset();
+    auto next = clip("next", 0.05);
+    ASSERT_TRUE(next);
+    playThrough(*next);
+}
+
+TEST_F(AudioRestTest, APausedOrHeldClipKeepsTheDeviceOpen) {
+    VoiceId loop = backend.playChannel(*tap, true, 1.0f);
+    backend.pause(loop);
+    backend.update();
+    EXPECT_FALSE(backend.resting());
+    backend.resume(loop);
+    backend.suspend(true);  // held in the background
+    backend.update();
+    EXPECT_FALSE(backend.resting());
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    backend.suspend(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(backend.isPlaying(loop));
+    backend.stop(loop);
+    backend.update();
+    EXPECT_TRUE(backend.resting());
+}
+
+TEST_F(AudioRestTest, MusicThatRestedGoesOnFromItsPlaceWhenHeardAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(SdlAudioBackend&, VoiceId)> quieten;
+        std::function<void(SdlAudioBackend&, VoiceId)> wake;
+    };
+    const Case cases[] = {
+        {"paused", [](SdlAudioBackend& b, VoiceId m) { b.pause(m); },
+         [](SdlAudioBackend& b, VoiceId m) { b.resume(m); }},
+        {"switched off", [](SdlAudioBackend& b, VoiceId m) { b.setGain(m, 0.0f); },
+         [](SdlAudioBackend& b, VoiceId m) { b.setGain(m, 0.5f); }},
+        {"in the background", [](SdlAudioBackend& b, VoiceId) { b.suspend(true); },
+         [](SdlAudioBackend& b, VoiceId) { b.suspend(false); }},
+    };
+    auto song = backend.loadClip(findAssetsDir() / "music" / "main.ogg", "song", ClipMode::Stream);
+    ASSERT_TRUE(song);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoiceId music = backend.playMusic(*song, true, 0.5f);
+        ASSERT_NE(music, 0u);
+        EXPECT_TRUE(eventually([] { return Mix_GetMusicPosition(nullptr) > 0.2; }));
+        double at = Mix_GetMusicPosition(nullptr);
+        c.quieten(backend, music);
+        backend.update();
+        EXPECT_TRUE(backend.resting());
+        EXPECT_EQ(audioThreads(), 0);
+        EXPECT_TRUE(backend.isPlaying(music));
+
+        // A tap meanwhile opens the device; the music still waits to be heard.
+        if (!backend.suspended()) {
+            backend.playChannel(*tap, false, 1.0f);
+            EXPECT_FALSE(backend.resting());
+            EXPECT_EQ(Mix_PlayingMusic(), 0);
+        }
+        c.wake(backend, music);
+        EXPECT_FALSE(backend.resting());
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+        EXPECT_NEAR(Mix_GetMusicPosition(nullptr), at, 0.05);
+        EXPECT_TRUE(backend.isPlaying(music));
+        backend.stop(music);
+        EXPECT_FALSE(backend.isPlaying(music));
+        EXPECT_TRUE(eventually([&] {
+            backend.update();
+            return backend.resting();
+        }));
+    }
+}
+
+TEST_F(AudioSilentTest, AProductBackendWaitsAQuietSpellBeforeResting) {
+    SdlAudioBackend backend({"dummy", false});
+    ASSERT_TRUE(backend.open());
+    backend.update();
+    EXPECT_FALSE(backend.resting());
+    double due = backend.secondsUntilDue();
+    EXPECT_GT(due, 3.0);
+    EXPECT_LE(due, std::chrono::duration<double>(kAudioRestAfter).count());
+}
+
+// SDL's disk driver writes what it mixes to a file, and fails to open where the file cannot be.
+TEST_F(AudioSilentTest, ADeviceThatDoesNotOpenAgainFallsBackToTheDummyDriver) {
+    auto dir = dataDir() / "disk";
+    std::filesystem::create_directories(dir);
+    auto out = dir / "out.raw";
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("SDL_DISKAUDIOFILE"); }
+    } unset;
+    SdlAudioBackend backend({"disk", true, false, {}, std::chrono::milliseconds(0)});
+    ASSERT_TRUE(backend.open());
+    if (backend.driver() != "disk") GTEST_SKIP() << "no disk audio driver in this SDL";
+    auto file = dataDir() / "tap.wav";
+    writeWav(file, 0.05);
+    auto tap = backend.loadClip(file, "tap", ClipMode::Auto);
+    ASSERT_TRUE(tap);
+    backend.update();
+    ASSERT_TRUE(backend.resting());
+
+    // Decoded before the rest, the clip is mixed after it.
+    VoiceId voice = backend.playChannel(*tap, false, 1.0f);
+    EXPECT_TRUE(eventually([&] {
+        backend.update();
+        return !backend.isPlaying(voice);
+    }));
+    std::ifstream written(out, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(written), {}};
+    EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
+    ASSERT_TRUE(backend.resting());
+
+    std::filesystem::remove_all(dir);
+    logs().clear();
+    voice = backend.playChannel(*tap, false, 1.0f);
+    EXPECT_NE(voice, 0u);
+    EXPECT_EQ(backend.driver(), "dummy");
+    EXPECT_TRUE(backend.isPlaying(voice));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(logs().count("does not open again"), 1);
 }
 
 TEST_F(AudioSilentTest, SourcesKeepTheirStateWithoutAnyDevice) {
