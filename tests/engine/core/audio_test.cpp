@@ -74,6 +74,7 @@ class SpyBackend : public AudioBackend {
     }
     bool isPlaying(VoiceId v) const override { return real->isPlaying(v); }
     void update() override { real->update(); }
+    double secondsUntilDue() const override { return real->secondsUntilDue(); }
 
     VoiceId remember(VoiceId v, float gain) {
         if (v) {
@@ -328,6 +329,22 @@ TEST_F(AudioTest, MusicSwitchedOffIsPausedNotDecodedIntoSilence) {
     EXPECT_FALSE(backend.resting());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_PausedMusic(), 0);
+}
+
+// A sleeping window wakes when the device's rest is due, not a frame before or never.
+TEST_F(AudioTest, AQuietDeviceNamesTheFrameItsRestIsDueAt) {
+    stepFrames(1);
+    EXPECT_FALSE(spy->real->resting());
+    const double rest = std::chrono::duration<double>(kAudioRestAfter).count();
+    EXPECT_GT(audio->dueTime(), engine().clock().time() + rest - 1.0);
+    EXPECT_LE(audio->dueTime(), engine().clock().time() + rest);
+
+    AudioSource& source = makeSource("Loop");
+    source.loop = true;
+    source.setClip(wav("loop", 0.5));
+    source.play();
+    stepFrames(1);
+    EXPECT_TRUE(std::isinf(audio->dueTime()));
 }
 
 TEST_F(AudioTest, SourcesStopWithTheirObjectAndPlayOnAwake) {
@@ -624,16 +641,6 @@ TEST_F(AudioRestTest, MusicThatRestedGoesOnFromItsPlaceWhenHeardAgain) {
             return backend.resting();
         }));
     }
-}
-
-TEST_F(AudioSilentTest, AProductBackendWaitsAQuietSpellBeforeResting) {
-    SdlAudioBackend backend({"dummy", false});
-    ASSERT_TRUE(backend.open());
-    backend.update();
-    EXPECT_FALSE(backend.resting());
-    double due = backend.secondsUntilDue();
-    EXPECT_GT(due, 3.0);
-    EXPECT_LE(due, std::chrono::duration<double>(kAudioRestAfter).count());
 }
 
 // SDL's disk driver writes what it mixes to a file, and fails to open where the file cannot be.
