@@ -1,6 +1,8 @@
 // The wait a tap after a quiet spell adds: the sound device rested (closed) and opens again
-// for the click, beside the same click on a device that is open. Real time, as the child
-// waits it; the dummy driver always, the machine's own device where one opens.
+// for the click, beside the same click on a device that is open, and the frame that rests
+// it. Real time, as the child waits it; the dummy driver always, the machine's own device
+// where one opens.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,6 +37,7 @@ void playClick(benchmark::State& state, const std::string& driver, bool afterRes
                 state.SkipWithError("the device did not rest");
                 break;
             }
+            SDL_Delay(40);  // the tap comes later than the closing, which takes about 20 ms
         }
         state.ResumeTiming();
         voice = backend.playChannel(*click, false, 1.0f);
@@ -42,6 +45,27 @@ void playClick(benchmark::State& state, const std::string& driver, bool afterRes
     }
     backend.stop(voice);
     state.SetLabel(backend.driver());
+}
+
+// The frame that rests the device waits for SDL's thread to end (closing joins it).
+void BM_TheFrameThatRests(benchmark::State& state) {
+    bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
+    bw::SdlAudioBackend backend({"dummy", false, false, {}, std::chrono::milliseconds(0)});
+    auto click = backend.open()
+                     ? backend.loadClip(bw::findAssetsDir() / "sounds" / "ui" / "click_pop.ogg",
+                                        "click", bw::ClipMode::Auto)
+                     : nullptr;
+    if (!click) {
+        state.SkipWithError("no dummy device or no click sound");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        backend.stop(backend.playChannel(*click, false, 1.0f));
+        state.ResumeTiming();
+        backend.update();
+    }
+    if (!backend.resting()) state.SkipWithError("the device did not rest");
 }
 
 void BM_ClickAfterARest(benchmark::State& state) {
@@ -58,9 +82,16 @@ void BM_ClickOnAnOpenDeviceDefaultDriver(benchmark::State& state) {
     playClick(state, "", false);
 }
 
-BENCHMARK(BM_ClickAfterARest)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Each rest is followed, untimed, by a pause longer than its closing: a fixed count keeps the
+// run short.
+constexpr int kRests = 100;
+BENCHMARK(BM_ClickAfterARest)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(kRests);
 BENCHMARK(BM_ClickOnAnOpenDevice)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClickAfterARestDefaultDriver)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TheFrameThatRests)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(kRests);
+BENCHMARK(BM_ClickAfterARestDefaultDriver)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kRests);
 BENCHMARK(BM_ClickOnAnOpenDeviceDefaultDriver)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -245,6 +245,7 @@ SdlAudioBackend::SdlAudioBackend(SdlAudioOptions options)
 
 SdlAudioBackend::~SdlAudioBackend() {
     waitOpened();
+    if (closer_.joinable()) closer_.join();
     if (!open_) return;
     if (!resting_) {
         Mix_ChannelFinished(nullptr);
@@ -379,9 +380,17 @@ void SdlAudioBackend::rest() {
     Mix_ChannelFinished(nullptr);
     Mix_HookMusicFinished(nullptr);
     Mix_HaltMusic();
-    Mix_CloseAudio();
     session_->mixerOpen = false;
     mixer.unlock();
+    // Closing joins SDL's thread, which first sleeps out its buffer (about 20 ms with the
+    // dummy driver): not a frame's worth of waiting on the main thread.
+    closer_ = std::thread([session = session_] {
+        {
+            std::lock_guard lock(session->mixer);
+            Mix_CloseAudio();
+        }
+        SDL_TLSCleanup();
+    });
     for (auto& done : gChannelDone)
         done.store(false);
     gMusicDone.store(false);
@@ -399,6 +408,7 @@ void SdlAudioBackend::rest() {
 }
 
 bool SdlAudioBackend::reopen() {
+    if (closer_.joinable()) closer_.join();
     std::unique_lock mixer(session_->mixer);
     bool opened = openMixer() == 0;
     if (!opened) {

@@ -140,6 +140,7 @@ class SdlAudioBackend : public AudioBackend {
     bool musicPaused_ = false;  // by pause()
     void silenceMusic(bool silent);
     bool resting_ = false;  // main thread only; the session's flag tells other threads
+    std::thread closer_;    // closes the device for a rest
     std::optional<std::chrono::steady_clock::time_point> quietSince_;
     bool toldRest_ = false;  // a rest is normal: said once, at debug level
 };

@@ -524,6 +524,9 @@ class AudioRestTest : public AudioSilentTest {
     void SetUp() override {
         ASSERT_TRUE(backend.open());
         tap = clip("tap", 0.05);
+        // SDL_mixer stamps a pause with SDL_GetTicks(), and a stamp of 0 reads as not paused.
+        while (SDL_GetTicks() == 0)
+            SDL_Delay(1);
     }
     std::shared_ptr<AudioClip> clip(const std::string& name, double seconds) {
         auto file = dataDir() / (name + ".wav");
@@ -553,7 +556,7 @@ TEST_F(AudioRestTest, TheDeviceRestsWhileNothingIsHeardAndOpensAgainForTheNextSo
     backend.update();
     EXPECT_TRUE(backend.resting());
     EXPECT_TRUE(backend.isOpen());
-    EXPECT_EQ(audioThreads(), 0);
+    EXPECT_TRUE(eventually([] { return audioThreads() == 0; }));
     EXPECT_TRUE(std::isinf(backend.secondsUntilDue()));
 
     // A clip first asked for while the device rests is decoded when it plays.
@@ -564,7 +567,7 @@ TEST_F(AudioRestTest, TheDeviceRestsWhileNothingIsHeardAndOpensAgainForTheNextSo
         playThrough(*sound);  // ended by the finished callback, hooked again
         EXPECT_EQ(Mix_AllocateChannels(-1), SdlAudioBackend::kFirstChannels);
         EXPECT_TRUE(backend.resting());
-        EXPECT_EQ(audioThreads(), 0);
+        EXPECT_TRUE(eventually([] { return audioThreads() == 0; }));
     }
     EXPECT_EQ(logs().count("the device rests"), 1);
 
@@ -619,7 +622,7 @@ TEST_F(AudioRestTest, MusicThatRestedGoesOnFromItsPlaceWhenHeardAgain) {
         c.quieten(backend, music);
         backend.update();
         EXPECT_TRUE(backend.resting());
-        EXPECT_EQ(audioThreads(), 0);
+        EXPECT_TRUE(eventually([] { return audioThreads() == 0; }));
         EXPECT_TRUE(backend.isPlaying(music));
 
         // A tap meanwhile opens the device; the music still waits to be heard.
