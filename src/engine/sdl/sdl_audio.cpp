@@ -154,8 +154,8 @@ struct SdlAudioBackend::Session {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     bool opened = false;  // set by the opener before anyone else reads it
-    // The main thread closes and opens the mixer holding this; other threads hold it to
-    // decode or free a clip, so neither meets a mixer half closed.
+    // Held to open the mixer (main thread) or close it for a rest (the closer thread), and to
+    // decode or free a clip elsewhere, so none of them meets a mixer half closed.
     std::mutex mixer;
     bool mixerOpen = false;  // under `mixer`
 };
