@@ -384,6 +384,7 @@ void SdlAudioBackend::rest() {
     mixer.unlock();
     // Closing joins SDL's thread, which first sleeps out its buffer (about 20 ms with the
     // dummy driver): not a frame's worth of waiting on the main thread.
+    if (closer_.joinable()) closer_.join();  // the last rest's, should no reopen have joined it
     closer_ = std::thread([session = session_] {
         {
             std::lock_guard lock(session->mixer);
