@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/fakes/fake_permissions.h"
 #include "engine/fakes/fake_services.h"
+#include "engine/sdl/sdl_draw.h"
 #include "engine/sdl/sdl_window.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -99,12 +100,14 @@ BENCHMARK(BM_CameraFrameWithLivePreview)->Unit(benchmark::kMicrosecond);
 
 // The draw of a photo: the framed region of the camera screen (1040 x 780 design units) drawn
 // off screen by the headless renderer at a photo's scale, 1 (a 640 x 480 camera) or 1280/1040
-// (a 720p camera), in a 1280 x 720 window. Cold: the screen has gone on for 5 s since the last
-// photo, so the pictures' rasters at the photo's size were released, as between two photos of a
-// child (the shutter is locked for 4 s); warm: one photo right after another.
+// (a 720p camera), in a 1280 x 720 window. Second argument 0: one photo right after another;
+// 1: the screen has gone on for 5 s since the last photo, as between two photos of a child (the
+// shutter is locked for 4 s); 2: the first photo of a visit, no picture yet rasterised at the
+// photo's size.
 void BM_PhotoOfTheFramedRegion(benchmark::State& state) {
     const float scale = static_cast<float>(state.range(0)) / 1040.0f;
-    const bool cold = state.range(1) != 0;
+    const bool later = state.range(1) == 1;
+    const bool first = state.range(1) == 2;
     auto dir = std::filesystem::temp_directory_path() / "bw-camera-bench-region";
     std::filesystem::create_directories(dir);
     bw::LogCapture quiet(bw::LogCapture::Echo::Quiet);
@@ -130,9 +133,10 @@ void BM_PhotoOfTheFramedRegion(benchmark::State& state) {
         video.drawFrame();
         int pixels = 0;
         for (auto _ : state) {
-            if (cold) {
+            if (later || first) {
                 state.PauseTiming();
                 engine.stepFrames(300);
+                if (first) video.painter().textures().clear();
                 video.drawFrame();  // the screen's frame, which lets unused rasters go
                 state.ResumeTiming();
             }
@@ -145,7 +149,7 @@ void BM_PhotoOfTheFramedRegion(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PhotoOfTheFramedRegion)
-    ->ArgsProduct({{1040, 1280}, {0, 1}})
+    ->ArgsProduct({{1040, 1280}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // A photo with gentle gradients and sensor noise: the photo at its designed 1040 x 780, as a

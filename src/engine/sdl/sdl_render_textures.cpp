@@ -170,6 +170,7 @@ std::optional<TextureView> TextureCache::fileTexture(const Sprite& picture, Vec2
     }
 
     found->lastUsed = now;
+    if (sideFloor_ > 0) found->offScreen = true;
     if (std::none_of(found->users.begin(), found->users.end(),
                      [&](const auto& w) { return samePicture(w, picture); }))
         found->users.push_back(picture);
@@ -361,16 +362,18 @@ void TextureCache::sweep(double now) {
     for (auto it = files_.begin(); it != files_.end();) {
         auto& rasters = it->second;
         // A file's latest size not drawn for a while (a status icon between its turns) is
-        // kept like a scene's leftover: it is likely drawn at that size again. Older sizes of
-        // a file still drawn (a pulse's) go.
+        // kept like a scene's leftover: it is likely drawn at that size again. So is a size
+        // drawn for a photo, however large, while its scene lasts: the next photo comes after
+        // the shutter's lock. Other sizes of a file still drawn (a pulse's) go.
         double latest = 0.0;
         for (const Raster& r : rasters)
             latest = std::max(latest, r.lastUsed);
         std::erase_if(rasters, [&](Raster& r) {
             std::erase_if(r.users, [](const auto& w) { return w.expired(); });
             if (!isSpare(r)) return false;
-            if (!r.users.empty() && r.lastUsed < latest) return true;
-            if (static_cast<long>(r.width) * r.height >= largestSpare) return true;
+            const bool forPhotos = r.offScreen && !r.users.empty();
+            if (!r.users.empty() && r.lastUsed < latest && !forPhotos) return true;
+            if (static_cast<long>(r.width) * r.height >= largestSpare && !forPhotos) return true;
             spareBytes +=
                 static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
             return false;

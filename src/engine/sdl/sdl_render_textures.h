@@ -88,6 +88,7 @@ class TextureCache {
         PixelRect painted;
         std::uint64_t serial = 0;
         double lastUsed = 0;
+        bool offScreen = false;  // drawn for a part of the screen drawn apart (a photo)
         std::vector<std::weak_ptr<Picture>> users;
     };
     struct PixelTexture {

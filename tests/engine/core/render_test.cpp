@@ -552,6 +552,30 @@ TEST_F(RenderTest, APictureHiddenForAWhileIsDrawnAgainWithoutRasterising) {
     EXPECT_EQ(textures.rasterCount(svg), 1u);
 }
 
+// A photo draws its region at a scale of its own: those rasters, however large, wait for the
+// next photo (after the shutter's lock) as long as the scene lasts, and go with it.
+TEST_F(RenderTest, RastersDrawnForAPhotoWaitForTheNextOneWhileTheSceneLasts) {
+    auto& video = openVideo(1280, 720);
+    const auto svg = kData / "render_badge.svg";
+    openScene("Camera", [](Scene& s) {
+        image(box(canvasRoot(s), "Frame", {100, 100, 800, 600}), picture("render_badge.svg"));
+    });
+    auto& textures = video.painter().textures();
+    stepFrames(1);
+    const Rect region{100, 100, 800, 600};
+    ASSERT_EQ(video.renderCanvasRect(region, 1.5f).width, 1200);
+    EXPECT_EQ(textures.rasterCount(svg), 2u) << "the screen's size and the photo's";
+    stepSeconds(TextureCache::kKeepSeconds * 2);
+    const std::size_t made = textures.rasterisations();
+    ASSERT_EQ(video.renderCanvasRect(region, 1.5f).width, 1200);
+    EXPECT_EQ(textures.rasterisations(), made);
+
+    openScene("Empty", [](Scene&) {});
+    stepFrames(2);
+    EXPECT_EQ(textures.rasterCount(svg), 1u) << "the screen's size stays a leftover; the photo's, "
+                                                "a quarter of the screen and more, goes";
+}
+
 TEST_F(RenderTest, RastersKeptForLaterScenesStayWithinTheirBudget) {
     testing::TempDir dir;
     std::vector<Sprite> pictures;  // twenty 700 x 700 pictures, 39 MB in all
