@@ -232,6 +232,13 @@ class RenderTest : public testing::EngineTest {
         Vec2 s = engine().worldToScreen(canvas);
         return PixelProbe{shot}.at(static_cast<int>(s.x), static_cast<int>(s.y));
     }
+    // A scene of one badge, named and placed so, drawn once.
+    void openBadgeScene(const std::string& name, Rect at) {
+        openScene(name, [name, at](Scene& s) {
+            image(box(canvasRoot(s), name, at), picture("render_badge.svg"));
+        });
+        stepFrames(1);
+    }
 };
 
 // ------------------------------------------------------------------ the whole scene
@@ -536,11 +543,8 @@ TEST_F(RenderTest, SvgRasterisedPerDrawnSizeAndKeptForTheNextSceneOnceItsUsersAr
 TEST_F(RenderTest, APictureHiddenForAWhileIsDrawnAgainWithoutRasterising) {
     auto& video = openVideo(1280, 720);
     const auto svg = kData / "render_badge.svg";
-    openScene("Look", [](Scene& s) {
-        image(box(canvasRoot(s), "Icon", {100, 100, 48, 48}), picture("render_badge.svg"));
-    });
+    openBadgeScene("Icon", {100, 100, 48, 48});
     auto& textures = video.painter().textures();
-    stepFrames(1);
     ASSERT_EQ(textures.rasterCount(svg), 1u);
     GameObject& icon = *engine().find("Icon");
     icon.setActive(false);
@@ -557,11 +561,8 @@ TEST_F(RenderTest, APictureHiddenForAWhileIsDrawnAgainWithoutRasterising) {
 TEST_F(RenderTest, RastersDrawnForAPhotoWaitForTheNextOneWhileTheSceneLasts) {
     auto& video = openVideo(1280, 720);
     const auto svg = kData / "render_badge.svg";
-    openScene("Camera", [](Scene& s) {
-        image(box(canvasRoot(s), "Frame", {100, 100, 800, 600}), picture("render_badge.svg"));
-    });
+    openBadgeScene("Frame", {100, 100, 800, 600});
     auto& textures = video.painter().textures();
-    stepFrames(1);
     const Rect region{100, 100, 800, 600};
     ASSERT_EQ(video.renderCanvasRect(region, 1.5f).width, 1200);
     EXPECT_EQ(textures.rasterCount(svg), 2u) << "the screen's size and the photo's";
